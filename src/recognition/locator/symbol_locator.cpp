@@ -1,0 +1,42 @@
+#include "recognition/locator/symbol_locator.h"
+
+namespace notavio {
+namespace {
+
+template <class TItem>
+bool TakeHit(const TItem* item, TRect& rect)
+{
+    if (item)
+        rect = item->rect;
+    return item != nullptr;
+}
+
+} // namespace
+
+bool CSymbolLocator::HitsGuitarFrame(TRect& rect) const
+{
+    // The marks for open and muted strings stand just above the frame.
+    const auto isHit = [&](const TLocMgrData& frame) {
+        TRect withMarks = frame.rect;
+        withMarks.top -= frame.rect.Height() / 6;
+        return RectsMeet(withMarks, rect);
+    };
+    return TakeHit(guitarFrames.FindIf(isHit), rect);
+}
+
+bool CSymbolLocator::HitsTimeSignature(TRect& rect) const
+{
+    return TakeHit(timeSigns.FindMeeting(rect), rect);
+}
+
+bool CSymbolLocator::HitsClef(TRect& rect) const
+{
+    return TakeHit(clefs.FindMeeting(rect), rect);
+}
+
+bool CSymbolLocator::HitsLongPedal(const TRect& rect) const
+{
+    return longPedals.FindIntersecting(rect) != nullptr;
+}
+
+} // namespace notavio

@@ -1,0 +1,38 @@
+// The vertical strokes found across one staff, or in the gap above it, from left to right. Page pixels.
+#pragma once
+
+#include "base/geometry.h"
+
+#include <vector>
+
+namespace notavio {
+
+// Kinds of stroke. They are combined and voted on as bits.
+constexpr int kBarlineNone = 0; // Rejected; such a record keeps its place until the list is compacted.
+constexpr int kBarlineWeak = 1;
+constexpr int kBarlineThin = 2;
+constexpr int kBarlineThick = 4;
+constexpr int kBarlineOpening = 8;
+constexpr int kBarlineRepeatDots = 16;
+constexpr int kBarlineBeforeStaff = 32; // In a gap: a piece left of the staff's start.
+constexpr int kBarlineTooWide = 32;     // In a staff.
+
+struct TBarlineRec {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int kind = kBarlineNone;
+
+    int Width() const { return right - left; }
+    TRect Rect() const { return {left, top, right, bottom}; }
+};
+
+struct TBarlineList {
+    std::vector<TBarlineRec> records;
+    int firstInStaff = 0; // The records before this one are pieces in front of the staff.
+
+    int Size() const { return static_cast<int>(records.size()); }
+};
+
+} // namespace notavio

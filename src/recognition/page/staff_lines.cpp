@@ -1,0 +1,40 @@
+#include "recognition/page/staff_lines.h"
+
+namespace notavio {
+
+TStaffSample TStaffLines::GetLinesAt(int x) const
+{
+    if (samples.empty())
+        return {};
+    if (x <= left || samples.size() == 1)
+        return First();
+    if (x >= right)
+        return Last();
+
+    size_t index = 0;
+    while (index + 2 < samples.size() && x > samples[index + 1].x)
+        ++index;
+    const TStaffSample& before = samples[index];
+    const TStaffSample& after = samples[index + 1];
+
+    TStaffSample sample = before;
+    sample.x = x;
+    if (after.x != before.x) {
+        for (int line = 0; line < sample.lineCount; ++line)
+            sample.rows[line] += (after.rows[line] - before.rows[line]) * (x - before.x) / (after.x - before.x);
+    }
+    return sample;
+}
+
+std::vector<TStaffRange> ListSystems(const std::vector<TStaffLines>& staves)
+{
+    std::vector<TStaffRange> systems;
+    for (int index = 0; index < std::ssize(staves); ++index) {
+        if (index == 0 || !staves[index - 1].system.below)
+            systems.push_back({index, index});
+        ++systems.back().end;
+    }
+    return systems;
+}
+
+} // namespace notavio
