@@ -1,6 +1,7 @@
 #include "probe.h"
 
 #include "base/text.h"
+#include "platform/pdf_pages.h"
 
 #include <QGuiApplication>
 
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
     // Fonts and PDF need an application object, but no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QGuiApplication application(argc, argv);
+    EnablePdfPages();
 
     const CStatus status = request ? RunProbe(*request) : request.Error();
     if (!status)
