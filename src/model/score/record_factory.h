@@ -1,0 +1,16 @@
+#pragma once
+
+// Which class stands for which kind tag. A new kind of stored object needs a row in record_factory.cpp.
+
+#include "model/score/kind_tags.h"
+
+#include <memory>
+
+namespace notavio {
+
+class CScoreObject;
+
+// A blank object, ready to read its record; null for an unknown tag.
+std::unique_ptr<CScoreObject> CreateScoreObject(KindTag kind, ObjectId id);
+
+} // namespace notavio
