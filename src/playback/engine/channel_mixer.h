@@ -1,0 +1,65 @@
+// The last stop before the ports: applies muting, transposition and volume, and remembers which notes sound, so that
+// each gets its own note-off whatever has changed since it was struck. The engine's lock guards it.
+
+#pragma once
+
+#include "playback/engine/midi_ports.h"
+
+#include <map>
+
+namespace notavio {
+
+// What the user has set for a channel by hand, which then wins over the music's own controllers.
+struct TMixerState {
+    bool muted = false;
+    bool panIsSet = false;
+    bool volumeIsSet = false;
+};
+
+class CChannelMixer {
+public:
+    explicit CChannelMixer(IMidiPorts& ports) : m_ports(ports) {}
+
+    // A message of the music that is playing.
+    void Play(const TShortMessage& message);
+    // A message from the user, such as a setting or a previewed note. The mixer state does not hold it back.
+    void Send(TShortMessage message);
+
+    void SetMixerState(TPortChannel channel, TMixerState state);
+    void SetTransposition(TPortChannel channel, int semitones) { m_channels[channel].transposition = semitones; }
+    void SetGlobalTransposition(int semitones) { m_globalTransposition = semitones; }
+    // Bit n stands for channel n. Drums are never transposed.
+    void SetDrumChannels(int port, std::uint16_t mask) { m_portStates[port].drumChannels = mask; }
+    void SetPortVolume(int port, int percent);
+
+    // Ends the sounding notes, and lifts the pedal that would hold them.
+    void EndNotes(TPortChannel channel);
+    void EndAllNotes();
+    // Forgets every channel's state as well.
+    void Reset();
+
+private:
+    struct TChannel {
+        TMixerState mixer;
+        int transposition = 0;
+        int volume = 100;
+        bool sustained = false;
+        std::map<int, int> soundingKeys; // from the key as written to the key that was struck
+    };
+    struct TPort {
+        std::uint16_t drumChannels = 1 << 9;
+        int volumePercent = 100;
+    };
+
+    int SoundingKey(TPortChannel channel, int writtenKey);
+    void StartNote(const TShortMessage& message);
+    void EndNote(TPortChannel channel, int writtenKey, int releaseVelocity);
+    void SendController(TShortMessage message);
+
+    IMidiPorts& m_ports;
+    std::map<TPortChannel, TChannel> m_channels;
+    std::map<int, TPort> m_portStates;
+    int m_globalTransposition = 0;
+};
+
+} // namespace notavio
