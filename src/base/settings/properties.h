@@ -1,5 +1,6 @@
 // The values of one owner's settings: the application's, which a storage keeps between runs, or a document's, which
 // go into its file.
+
 #pragma once
 
 #include "base/settings/settings.h"

@@ -1,4 +1,5 @@
 // The values of the settings that offer a choice. The numbers are stored, in the user's settings or in score files.
+
 #pragma once
 
 namespace notavio::setting {

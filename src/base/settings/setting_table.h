@@ -1,4 +1,5 @@
 // The description of every setting, for code that stores settings or builds dialogs from them.
+
 #pragma once
 
 #include <span>

@@ -5,6 +5,7 @@
 //
 // Every setting is a row of setting_rows.inc and has a default, so reading never fails. Reading and writing are safe
 // from any thread. Colours are 0xRRGGBB.
+
 #pragma once
 
 #include "base/settings/setting_choices.h"
