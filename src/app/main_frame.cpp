@@ -62,8 +62,12 @@ void CMainFrame::AddOwnCommands()
 {
     CCommandTable& commands = m_workspace->Commands();
     commands
-        .Add<CWorkspace>({.id = "edit.preferences", .text = "Pre&ferences...", .menu = "Edit:90", .keys = "Ctrl+,",
-                          .icon = "preferences", .tip = "Change the program's settings"})
+        .Add<CWorkspace>({.id = "edit.preferences",
+                          .text = "Pre&ferences...",
+                          .menu = "Edit:90",
+                          .keys = "Ctrl+,",
+                          .icon = "preferences",
+                          .tip = "Change the program's settings"})
         .Run([this](CWorkspace&) { CPreferencesDlg(AppSettings(), SettingOwner::Application, this).exec(); });
     commands.Add<CWorkspace>({"help.about", "&About Notavio...", "Help:90"}).Run([this](CWorkspace&) { ShowAbout(); });
 }

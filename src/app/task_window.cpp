@@ -47,7 +47,9 @@ QLayout* MakeHeading()
 } // namespace
 
 CTaskWindow::CTaskWindow(CWorkspace& workspace)
-    : m_workspace(workspace), m_recentFiles(new QVBoxLayout), m_showAtStart(new QCheckBox("Show this window at start-up"))
+    : m_workspace(workspace),
+      m_recentFiles(new QVBoxLayout),
+      m_showAtStart(new QCheckBox("Show this window at start-up"))
 {
     setObjectName("tasks");
     setAttribute(Qt::WA_StyledBackground);
@@ -122,8 +124,9 @@ void CTaskWindow::Refresh()
         auto* button = new QPushButton(LoadIcon("score"), " " + PathToQString(path.filename()).replace("&", "&&"));
         button->setIconSize({22, 22});
         button->setStatusTip(PathToQString(path));
-        connect(button, &QPushButton::clicked, this, [this, path] { m_workspace.OpenDocumentFile(path); },
-                Qt::QueuedConnection);
+        connect(
+            button, &QPushButton::clicked, this, [this, path] { m_workspace.OpenDocumentFile(path); },
+            Qt::QueuedConnection);
         m_recentFiles->addWidget(button);
     }
 }

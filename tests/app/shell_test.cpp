@@ -61,7 +61,9 @@ protected:
     {
         AddWorkspaceCommands(workspace.Commands());
         workspace.FileTypes().AddReader({"Text", {".txt"}, OpenText});
-        workspace.FileTypes().AddWriter({"Text", {".txt"}, [](const CDocument&) { return true; },
+        workspace.FileTypes().AddWriter({"Text",
+                                         {".txt"},
+                                         [](const CDocument&) { return true; },
                                          [](CDocument& document, const std::filesystem::path& path) {
                                              return WriteFileSafely(path, static_cast<CTextDoc&>(document).text);
                                          }});

@@ -12,16 +12,13 @@
 #include <algorithm>
 #include <map>
 
-namespace notavio
-{
-namespace
-{
+namespace notavio {
+namespace {
 
 constexpr const char* kMenuTitles[] = {"&File", "&Edit", "&View", "&Playback", "&Options", "&Window", "&Help"};
 
 // A menu, a tool bar or, with an action, one of their entries.
-struct TNode
-{
+struct TNode {
     QString title;
     QAction* action = nullptr;
     std::map<int, std::vector<TNode>> sections{};
@@ -47,25 +44,22 @@ void Place(TNode& root, const QString& path, QAction* action)
         return;
     TNode* node = &root;
     int section = 0;
-    for (const QString& step : path.split('/'))
-    {
+    for (const QString& step : path.split('/')) {
         node = &FindOrAddChild(*node, section, step.section(':', 0, 0));
         section = step.section(':', 1).toInt();
     }
     node->sections[section].push_back({{}, action});
 }
 
-template <typename Bar> void Fill(Bar& bar, const TNode& node)
+template <typename Bar>
+void Fill(Bar& bar, const TNode& node)
 {
-    for (const auto& [number, entries] : node.sections)
-    {
+    for (const auto& [number, entries] : node.sections) {
         if (!bar.actions().isEmpty())
             bar.addSeparator();
-        for (const TNode& entry : entries)
-        {
+        for (const TNode& entry : entries) {
             QAction* action = entry.action;
-            if (!action)
-            {
+            if (!action) {
                 auto* menu = new QMenu(entry.title, &bar);
                 Fill(*menu, entry);
                 action = menu->menuAction();
@@ -81,10 +75,8 @@ bool Tidy(QWidget& bar)
     bool anyVisible = false;
     QAction* pendingSeparator = nullptr;
     std::vector<QAction*> needless;
-    for (QAction* action : bar.actions())
-    {
-        if (action->isSeparator())
-        {
+    for (QAction* action : bar.actions()) {
+        if (action->isSeparator()) {
             if (anyVisible && !pendingSeparator)
                 pendingSeparator = action;
             else
@@ -125,8 +117,7 @@ void BuildCommandBars(CCommandTable& commands, QMainWindow& window)
     TNode toolBarNodes;
     for (const char* title : kMenuTitles)
         FindOrAddChild(menus, 0, title);
-    for (const auto& command : commands.GetAll())
-    {
+    for (const auto& command : commands.GetAll()) {
         Place(menus, command->info.menu, command->action);
         Place(toolBarNodes, command->info.toolBar, command->action);
         window.addAction(command->action);
@@ -140,13 +131,11 @@ void BuildCommandBars(CCommandTable& commands, QMainWindow& window)
     for (const TNode& node : toolBarNodes.sections[0])
         toolBars.push_back(AddToolBar(window, node));
 
-    commands.SetUpdateListener(
-        [&window, toolBars]
-        {
-            Tidy(*window.menuBar());
-            for (QToolBar* bar : toolBars)
-                bar->setVisible(Tidy(*bar));
-        });
+    commands.SetUpdateListener([&window, toolBars] {
+        Tidy(*window.menuBar());
+        for (QToolBar* bar : toolBars)
+            bar->setVisible(Tidy(*bar));
+    });
     commands.Update();
 }
 

@@ -4,8 +4,7 @@
 
 class QMainWindow;
 
-namespace notavio
-{
+namespace notavio {
 
 class CCommandTable;
 

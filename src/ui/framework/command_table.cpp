@@ -9,13 +9,10 @@
 
 #include <stdexcept>
 
-namespace notavio
-{
-namespace
-{
+namespace notavio {
+namespace {
 
-struct TReceiver
-{
+struct TReceiver {
     const TCommandHandler* handler = nullptr;
     QObject* target = nullptr;
 
@@ -53,17 +50,14 @@ void TCommand::MakeCheckable(bool radio)
     action->setCheckable(true);
 
     // The handlers decide which entry is marked. The group of one only asks the style for the round mark.
-    if (radio && !action->actionGroup())
-    {
+    if (radio && !action->actionGroup()) {
         auto* group = new QActionGroup(action);
         group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
         group->addAction(action);
     }
 }
 
-CCommandTable::CCommandTable(std::function<TCommandRoute()> getRoute) : m_getRoute(std::move(getRoute))
-{
-}
+CCommandTable::CCommandTable(std::function<TCommandRoute()> getRoute) : m_getRoute(std::move(getRoute)) {}
 
 CCommandTable::~CCommandTable() = default;
 
@@ -124,12 +118,10 @@ void CCommandTable::ScheduleUpdate()
 {
     if (std::exchange(m_updateScheduled, true))
         return;
-    QTimer::singleShot(0, this,
-                       [this]
-                       {
-                           if (m_updateScheduled)
-                               Update();
-                       });
+    QTimer::singleShot(0, this, [this] {
+        if (m_updateScheduled)
+            Update();
+    });
 }
 
 } // namespace notavio

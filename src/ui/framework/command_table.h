@@ -18,19 +18,17 @@
 
 class QAction;
 
-namespace notavio
-{
+namespace notavio {
 
-struct TCommandInfo
-{
+struct TCommandInfo {
     QString id;
     QString text;
 
     // "View:20/View &Mode:1" is section 1 of the submenu "View Mode", which stands in section 20 of the View menu.
     // Sections are sorted by number and divided by separators; within one, entries keep the order they were added in.
     QString menu{};
-    QString keys{}; // shortcuts, divided by "; "
-    QString icon{}; // a file of resources/icons, without ".svg"
+    QString keys{};    // shortcuts, divided by "; "
+    QString icon{};    // a file of resources/icons, without ".svg"
     QString toolBar{}; // "Main:10", as for a menu
     QString tip{};
     int task = 0; // its place among the buttons of the task window; 0 for none
@@ -39,8 +37,7 @@ struct TCommandInfo
     bool permanent = false;
 };
 
-struct TCommandHandler
-{
+struct TCommandHandler {
     std::function<bool(QObject&)> accepts;
     std::function<void(QObject&)> run{};
     std::function<bool(QObject&)> isAvailable{};
@@ -49,8 +46,7 @@ struct TCommandHandler
     std::function<QString(QObject&)> getText{};
 };
 
-struct TCommand
-{
+struct TCommand {
     TCommandInfo info;
     QAction* action = nullptr;
     std::vector<std::unique_ptr<TCommandHandler>> handlers{};
@@ -59,8 +55,8 @@ struct TCommand
 };
 
 // Fills in one handler. Each function takes a member function of Target or anything callable with a Target&.
-template <typename Target> class CCommandBinder
-{
+template <typename Target>
+class CCommandBinder {
 public:
     explicit CCommandBinder(TCommand& command) : m_command(command)
     {
@@ -89,10 +85,12 @@ public:
     }
 
 private:
-    template <typename Result> CCommandBinder& Bind(std::function<Result(QObject&)>& slot, auto function)
+    template <typename Result>
+    CCommandBinder& Bind(std::function<Result(QObject&)>& slot, auto function)
     {
-        slot = [function](QObject& object)
-        { return static_cast<Result>(std::invoke(function, static_cast<Target&>(object))); };
+        slot = [function](QObject& object) {
+            return static_cast<Result>(std::invoke(function, static_cast<Target&>(object)));
+        };
         return *this;
     }
 
@@ -101,28 +99,31 @@ private:
 };
 
 // Who may carry out a command right now, the nearest first.
-struct TCommandRoute
-{
+struct TCommandRoute {
     std::vector<QObject*> targets;
 
     // While a job works on a document every command is disabled, and no handler is asked anything.
     bool blocked = false;
 };
 
-class CCommandTable : public QObject
-{
+class CCommandTable : public QObject {
 public:
     explicit CCommandTable(std::function<TCommandRoute()> getRoute);
     ~CCommandTable() override;
 
     // Adds a command with its first handler.
-    template <typename Target> CCommandBinder<Target> Add(TCommandInfo info)
+    template <typename Target>
+    CCommandBinder<Target> Add(TCommandInfo info)
     {
         return CCommandBinder<Target>(Declare(std::move(info)));
     }
 
     // Adds a handler to a command that was added before.
-    template <typename Target> CCommandBinder<Target> On(const QString& id) { return CCommandBinder<Target>(Get(id)); }
+    template <typename Target>
+    CCommandBinder<Target> On(const QString& id)
+    {
+        return CCommandBinder<Target>(Get(id));
+    }
 
     TCommand& Declare(TCommandInfo info);
     const std::vector<std::unique_ptr<TCommand>>& GetAll() const { return m_commands; }

@@ -8,15 +8,12 @@
 #include <QPixmapCache>
 #include <QSvgRenderer>
 
-namespace notavio
-{
-namespace
-{
+namespace notavio {
+namespace {
 
 constexpr double kDisabledOpacity = 0.3;
 
-class CThemedIconEngine : public QIconEngine
-{
+class CThemedIconEngine : public QIconEngine {
 public:
     explicit CThemedIconEngine(QString path) : m_path(std::move(path)) {}
 
@@ -34,8 +31,7 @@ public:
         const int side = std::min(size.width(), size.height());
         const QString key = QString("%1 %2 %3 %4").arg(m_path, color).arg(side).arg(mode);
         QPixmap pixmap;
-        if (side > 0 && !QPixmapCache::find(key, &pixmap))
-        {
+        if (side > 0 && !QPixmapCache::find(key, &pixmap)) {
             pixmap = Render(side, color, mode == QIcon::Disabled ? kDisabledOpacity : 1.0);
             QPixmapCache::insert(key, pixmap);
         }

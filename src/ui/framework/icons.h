@@ -5,8 +5,7 @@
 
 #include <QIcon>
 
-namespace notavio
-{
+namespace notavio {
 
 QIcon LoadIcon(const QString& name);
 

@@ -78,7 +78,8 @@ void RunOnMainThread(const std::function<void()>& function)
         return function();
     static std::mutex turn;
     const std::lock_guard lock(turn);
-    QMetaObject::invokeMethod(qApp, [&] { ShowFailureOf(function); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&] { ShowFailureOf(function); }, Qt::BlockingQueuedConnection);
 }
 
 IPrompts& WindowPrompts()

@@ -24,7 +24,10 @@ constexpr int kBarSteps = 1000;
 } // namespace
 
 CProgressDlg::CProgressDlg(const QString& text, bool cancellable)
-    : QDialog(GetDialogParent()), m_details(new QFormLayout), m_text(new QLabel(text)), m_bar(MakeBar()),
+    : QDialog(GetDialogParent()),
+      m_details(new QFormLayout),
+      m_text(new QLabel(text)),
+      m_bar(MakeBar()),
       m_time(new QLabel)
 {
     setWindowTitle("Notavio");

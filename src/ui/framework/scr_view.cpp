@@ -8,31 +8,21 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-namespace notavio
-{
-namespace
-{
+namespace notavio {
+namespace {
 
 constexpr int kScrollBarWidth = 14;
 
 void Scroll(QScrollBar& bar, ScrollCode code, int position)
 {
-    switch (code)
-    {
-    case ScrollCode::LineBack:
-        return bar.triggerAction(QScrollBar::SliderSingleStepSub);
-    case ScrollCode::LineForward:
-        return bar.triggerAction(QScrollBar::SliderSingleStepAdd);
-    case ScrollCode::PageBack:
-        return bar.triggerAction(QScrollBar::SliderPageStepSub);
-    case ScrollCode::PageForward:
-        return bar.triggerAction(QScrollBar::SliderPageStepAdd);
-    case ScrollCode::Start:
-        return bar.triggerAction(QScrollBar::SliderToMinimum);
-    case ScrollCode::End:
-        return bar.triggerAction(QScrollBar::SliderToMaximum);
-    case ScrollCode::Position:
-        return bar.setValue(position);
+    switch (code) {
+    case ScrollCode::LineBack: return bar.triggerAction(QScrollBar::SliderSingleStepSub);
+    case ScrollCode::LineForward: return bar.triggerAction(QScrollBar::SliderSingleStepAdd);
+    case ScrollCode::PageBack: return bar.triggerAction(QScrollBar::SliderPageStepSub);
+    case ScrollCode::PageForward: return bar.triggerAction(QScrollBar::SliderPageStepAdd);
+    case ScrollCode::Start: return bar.triggerAction(QScrollBar::SliderToMinimum);
+    case ScrollCode::End: return bar.triggerAction(QScrollBar::SliderToMaximum);
+    case ScrollCode::Position: return bar.setValue(position);
     }
 }
 
@@ -59,12 +49,10 @@ QScrollBar* CScrView::MakeScrollBar(Qt::Orientation orientation)
         QScrollBar::handle:hover { background: shade(45); }
         QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
         QScrollBar::add-page, QScrollBar::sub-page { background: none; })");
-    connect(bar, &QScrollBar::valueChanged, this,
-            [this, orientation]
-            {
-                update();
-                OnScrolled(orientation);
-            });
+    connect(bar, &QScrollBar::valueChanged, this, [this, orientation] {
+        update();
+        OnScrolled(orientation);
+    });
     return bar;
 }
 
@@ -137,16 +125,14 @@ void CScrView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QRect client = GetClientRect();
     painter.fillRect(rect(), palette().window());
-    if (GetDocument().IsBusy())
-    {
+    if (GetDocument().IsBusy()) {
         painter.fillRect(client, GetDeskColor());
         painter.drawText(client.adjusted(8, 6, 0, 0), Qt::AlignLeft | Qt::AlignTop, "Please Wait...");
         return;
     }
 
     const QRect area = event->rect() & GetContentRect();
-    if (!area.isEmpty())
-    {
+    if (!area.isEmpty()) {
         const QPoint offset = DocumentToClient({0, 0});
         painter.fillRect(area, GetDeskColor());
         painter.save();
@@ -172,8 +158,7 @@ void CScrView::wheelEvent(QWheelEvent* event)
     const QPointF notches = QPointF(event->angleDelta()) / QWheelEvent::DefaultDeltasPerStep;
     if (event->modifiers() & Qt::ControlModifier)
         OnZoomWheel(notches.y(), event->position().toPoint());
-    else
-    {
+    else {
         QPoint distance = event->pixelDelta();
         if (distance.isNull())
             distance = (notches * m_verticalBar->singleStep()).toPoint();
@@ -196,22 +181,14 @@ void CScrView::mouseMoveEvent(QMouseEvent* event)
 
 void CScrView::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key())
-    {
-    case Qt::Key_Left:
-        return ScrollHorz(ScrollCode::LineBack);
-    case Qt::Key_Right:
-        return ScrollHorz(ScrollCode::LineForward);
-    case Qt::Key_Up:
-        return ScrollVert(ScrollCode::LineBack);
-    case Qt::Key_Down:
-        return ScrollVert(ScrollCode::LineForward);
-    case Qt::Key_Home:
-        return ScrollVert(ScrollCode::Start);
-    case Qt::Key_End:
-        return ScrollVert(ScrollCode::End);
-    default:
-        CView::keyPressEvent(event);
+    switch (event->key()) {
+    case Qt::Key_Left: return ScrollHorz(ScrollCode::LineBack);
+    case Qt::Key_Right: return ScrollHorz(ScrollCode::LineForward);
+    case Qt::Key_Up: return ScrollVert(ScrollCode::LineBack);
+    case Qt::Key_Down: return ScrollVert(ScrollCode::LineForward);
+    case Qt::Key_Home: return ScrollVert(ScrollCode::Start);
+    case Qt::Key_End: return ScrollVert(ScrollCode::End);
+    default: CView::keyPressEvent(event);
     }
 }
 

@@ -8,13 +8,11 @@
 
 class QScrollBar;
 
-namespace notavio
-{
+namespace notavio {
 
 enum class ScrollCode { LineBack, LineForward, PageBack, PageForward, Start, End, Position };
 
-class CScrView : public CView
-{
+class CScrView : public CView {
 public:
     explicit CScrView(CDocument& document);
 

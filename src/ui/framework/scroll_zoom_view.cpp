@@ -6,10 +6,8 @@
 #include <array>
 #include <cmath>
 
-namespace notavio
-{
-namespace
-{
+namespace notavio {
+namespace {
 
 constexpr std::array kZoomSteps{8, 10, 12, 14, 16, 20, 25, 33, 50, 100, 200, 400, 800, 1600};
 constexpr double kHundredPageUnitsPerInch = 91.44;
@@ -112,13 +110,14 @@ void AddZoomCommands(CCommandTable& commands)
     commands.Add<View>({"view.zoom-in", "Zoom &In", menu, "Ctrl++; Ctrl+=", "zoom-in", toolBar})
         .Run([](View& view) { view.StepZoom(1); })
         .EnabledIf([](View& view) { return view.GetDisplayZoom() < kZoomSteps.back() - kPercentTolerance; });
-    commands.Add<View>({"view.fit-width", "Fit Page &Width", menu, "", "fit-width", toolBar})
-        .Run([](View& view) { view.ZoomToPage(Qt::Horizontal); });
-    commands.Add<View>({"view.fit-height", "Fit Page &Height", menu, "", "fit-height", toolBar})
-        .Run([](View& view) { view.ZoomToPage(Qt::Vertical); });
+    commands.Add<View>({"view.fit-width", "Fit Page &Width", menu, "", "fit-width", toolBar}).Run([](View& view) {
+        view.ZoomToPage(Qt::Horizontal);
+    });
+    commands.Add<View>({"view.fit-height", "Fit Page &Height", menu, "", "fit-height", toolBar}).Run([](View& view) {
+        view.ZoomToPage(Qt::Vertical);
+    });
 
-    for (const int percent : kZoomSteps)
-    {
+    for (const int percent : kZoomSteps) {
         const QString number = QString::number(percent);
         commands.Add<View>({"view.zoom-" + number, number + " %", menu + ":1", percent == 100 ? "Ctrl+0" : ""})
             .Run([percent](View& view) { view.ZoomToPercent(percent); })

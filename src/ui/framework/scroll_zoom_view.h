@@ -5,13 +5,11 @@
 
 #include "ui/framework/scr_view.h"
 
-namespace notavio
-{
+namespace notavio {
 
 class CCommandTable;
 
-class CScrollZoomView : public CScrView
-{
+class CScrollZoomView : public CScrView {
 public:
     using CScrView::CScrView;
 

@@ -5,10 +5,8 @@
 #include <QStyle>
 #include <QToolBar>
 
-namespace notavio
-{
-namespace
-{
+namespace notavio {
+namespace {
 
 constexpr int kToolIconSize = 22;
 
@@ -20,8 +18,7 @@ QString ResolveShades(QString styleSheet)
     return styleSheet;
 }
 
-class CStyleKeeper : public QObject
-{
+class CStyleKeeper : public QObject {
 public:
     CStyleKeeper(QWidget& widget, QString styleSheet) : QObject(&widget), m_styleSheet(std::move(styleSheet))
     {

@@ -7,8 +7,7 @@
 class QToolBar;
 class QWidget;
 
-namespace notavio
-{
+namespace notavio {
 
 // Where the desktop gives Qt no theme, replaces the grey of the fallback palette by a lighter one.
 void ApplyApplicationTheme();

@@ -9,10 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace notavio
-{
-namespace
-{
+namespace notavio {
+namespace {
 
 constexpr int kPickDistance = 5;
 constexpr int kInnerLane = 15;
@@ -23,9 +21,7 @@ constexpr double kMinTickDistance = 6;
 
 } // namespace
 
-CViewRuler::CViewRuler(Qt::Orientation orientation, IRulerOwner& owner) : m_orientation(orientation), m_owner(owner)
-{
-}
+CViewRuler::CViewRuler(Qt::Orientation orientation, IRulerOwner& owner) : m_orientation(orientation), m_owner(owner) {}
 
 void CViewRuler::ClearMarkers()
 {
@@ -55,11 +51,9 @@ void CViewRuler::Press(QPoint client)
     m_draggedCode = 0;
     m_moved = false;
     int nearest = std::numeric_limits<int>::max();
-    for (const TRulerMarker& marker : m_markers)
-    {
+    for (const TRulerMarker& marker : m_markers) {
         const QPoint distance = GetMarkerPoint(marker) - client;
-        if (std::abs(Along(distance)) <= kPickDistance && distance.manhattanLength() < nearest)
-        {
+        if (std::abs(Along(distance)) <= kPickDistance && distance.manhattanLength() < nearest) {
             nearest = distance.manhattanLength();
             m_draggedCode = marker.code;
         }
@@ -68,8 +62,7 @@ void CViewRuler::Press(QPoint client)
 
 void CViewRuler::Drag(QPoint client)
 {
-    if (TRulerMarker* marker = FindDragged())
-    {
+    if (TRulerMarker* marker = FindDragged()) {
         const int pixels = Along(client - m_owner.GetRulerPage().topLeft());
         marker->position = std::max(0, static_cast<int>(pixels * 100 / m_owner.GetRulerZoom()));
         m_moved = true;
@@ -131,8 +124,7 @@ void CViewRuler::DrawScale(QPainter& painter, int length) const
     painter.setPen(GetShade(0.7));
     const QColor tickColor = GetShade(0.35);
     const int origin = Along(m_owner.GetRulerPage().topLeft());
-    for (int tick = static_cast<int>(-origin / tickDistance); origin + tick * tickDistance < length; ++tick)
-    {
+    for (int tick = static_cast<int>(-origin / tickDistance); origin + tick * tickDistance < length; ++tick) {
         const double along = std::floor(origin + tick * tickDistance);
         const int size = tick % (ticksPerLabel / 2) == 0 ? 6 : 3;
         painter.fillRect(QRectF(ToClient(along, kThickness - 1 - size), ToClient(along + 1, kThickness)), tickColor);

@@ -10,11 +10,9 @@
 
 class QPainter;
 
-namespace notavio
-{
+namespace notavio {
 
-class IRulerOwner
-{
+class IRulerOwner {
 public:
     virtual ~IRulerOwner() = default;
 
@@ -31,16 +29,14 @@ public:
 // Markers stand in two lanes, so that two at the same position can both be picked.
 enum class MarkerShape { InnerArrow, OuterArrow, OuterBlock };
 
-struct TRulerMarker
-{
+struct TRulerMarker {
     int position = 0;
     int code = 0; // never 0
     MarkerShape shape = MarkerShape::InnerArrow;
     QColor color{}; // invalid: the theme's
 };
 
-class CViewRuler
-{
+class CViewRuler {
 public:
     static constexpr int kThickness = 20;
 

@@ -34,7 +34,9 @@ CWorkspace& Workspace()
 }
 
 CWorkspace::CWorkspace(QMainWindow& window)
-    : m_window(window), m_frameArea(new CFrameArea(&window)), m_statusBar(new CQxStatusBar),
+    : m_window(window),
+      m_frameArea(new CFrameArea(&window)),
+      m_statusBar(new CQxStatusBar),
       m_commands([this] { return GetRoute(); })
 {
     g_workspace = this;

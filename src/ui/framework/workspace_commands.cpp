@@ -41,27 +41,58 @@ void AddFileCommands(CCommandTable& commands)
 {
     const auto canSave = [](CDocument& document) { return Workspace().FileTypes().CanSave(document); };
     commands
-        .Add<CWorkspace>({.id = "file.open", .text = "&Open...", .menu = "File:0", .keys = "Ctrl+O", .icon = "open",
-                          .toolBar = "Main:0", .tip = "Open an existing document", .task = 30})
+        .Add<CWorkspace>({.id = "file.open",
+                          .text = "&Open...",
+                          .menu = "File:0",
+                          .keys = "Ctrl+O",
+                          .icon = "open",
+                          .toolBar = "Main:0",
+                          .tip = "Open an existing document",
+                          .task = 30})
         .Run(OpenChosenFiles);
     commands
-        .Add<CChildFrame>({.id = "file.close", .text = "&Close", .menu = "File:0", .keys = "Ctrl+W; Ctrl+F4",
-                           .tip = "Close the active window", .permanent = true})
+        .Add<CChildFrame>({.id = "file.close",
+                           .text = "&Close",
+                           .menu = "File:0",
+                           .keys = "Ctrl+W; Ctrl+F4",
+                           .tip = "Close the active window",
+                           .permanent = true})
         .Run(&CChildFrame::close);
     commands
-        .Add<CDocument>({.id = "file.save", .text = "&Save", .menu = "File:20", .keys = "Ctrl+S", .icon = "save",
-                         .toolBar = "Main:0", .tip = "Save the active document", .permanent = true})
+        .Add<CDocument>({.id = "file.save",
+                         .text = "&Save",
+                         .menu = "File:20",
+                         .keys = "Ctrl+S",
+                         .icon = "save",
+                         .toolBar = "Main:0",
+                         .tip = "Save the active document",
+                         .permanent = true})
         .Run(&CDocument::Save)
         .EnabledIf(canSave);
     commands
-        .Add<CDocument>({.id = "file.save-as", .text = "Save &As...", .menu = "File:20", .keys = "Ctrl+Shift+S",
-                         .tip = "Save the active document with a new name", .permanent = true})
+        .Add<CDocument>({.id = "file.save-as",
+                         .text = "Save &As...",
+                         .menu = "File:20",
+                         .keys = "Ctrl+Shift+S",
+                         .tip = "Save the active document with a new name",
+                         .permanent = true})
         .Run(&CDocument::SaveAs)
         .EnabledIf(canSave);
-    commands.Declare({.id = "file.print", .text = "&Print...", .menu = "File:40", .keys = "Ctrl+P", .icon = "print",
-                      .toolBar = "Main:10", .tip = "Print the active document", .permanent = true});
-    commands.Declare({.id = "file.print-to-pdf", .text = "Print to P&DF...", .menu = "File:40", .icon = "pdf",
-                      .toolBar = "Main:10", .tip = "Write the pages to a PDF file", .permanent = true});
+    commands.Declare({.id = "file.print",
+                      .text = "&Print...",
+                      .menu = "File:40",
+                      .keys = "Ctrl+P",
+                      .icon = "print",
+                      .toolBar = "Main:10",
+                      .tip = "Print the active document",
+                      .permanent = true});
+    commands.Declare({.id = "file.print-to-pdf",
+                      .text = "Print to P&DF...",
+                      .menu = "File:40",
+                      .icon = "pdf",
+                      .toolBar = "Main:10",
+                      .tip = "Write the pages to a PDF file",
+                      .permanent = true});
     AddRecentFiles(commands);
     commands.Add<CWorkspace>({"file.exit", "E&xit", "File:90", "Ctrl+Shift+Q"}).Run([](CWorkspace& workspace) {
         workspace.Window().close();
@@ -113,10 +144,22 @@ void AddWindowCommands(CCommandTable& commands)
 void AddWorkspaceCommands(CCommandTable& commands)
 {
     AddFileCommands(commands);
-    commands.Declare({.id = "edit.undo", .text = "&Undo", .menu = "Edit:0", .keys = "Ctrl+Z; Alt+Backspace",
-                      .icon = "undo", .toolBar = "Main:20", .tip = "Undo the last action", .permanent = true});
-    commands.Declare({.id = "edit.redo", .text = "&Redo", .menu = "Edit:0", .keys = "Ctrl+Y; Ctrl+Shift+Z",
-                      .icon = "redo", .toolBar = "Main:20", .tip = "Redo the action that was undone", .permanent = true});
+    commands.Declare({.id = "edit.undo",
+                      .text = "&Undo",
+                      .menu = "Edit:0",
+                      .keys = "Ctrl+Z; Alt+Backspace",
+                      .icon = "undo",
+                      .toolBar = "Main:20",
+                      .tip = "Undo the last action",
+                      .permanent = true});
+    commands.Declare({.id = "edit.redo",
+                      .text = "&Redo",
+                      .menu = "Edit:0",
+                      .keys = "Ctrl+Y; Ctrl+Shift+Z",
+                      .icon = "redo",
+                      .toolBar = "Main:20",
+                      .tip = "Redo the action that was undone",
+                      .permanent = true});
     AddZoomCommands(commands);
     AddWindowCommands(commands);
 }
