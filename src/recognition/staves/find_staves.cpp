@@ -1,0 +1,71 @@
+#include "recognition/staves/find_staves.h"
+
+#include "recognition/staves/staff_builder.h"
+#include "recognition/staves/staff_refinement.h"
+#include "recognition/staves/staff_tracking.h"
+#include "recognition/staves/systems.h"
+
+namespace notavio {
+namespace {
+
+void LimitStaffCount(TPageState& page)
+{
+    constexpr int kMaxStaves = 36;
+    if (page.StaffCount() <= kMaxStaves)
+        return;
+    page.staves.resize(kMaxStaves);
+    page.warnings.push_back("This version recognize up to " + std::to_string(kMaxStaves) + " staves on page.");
+}
+
+void FindStaffLines(TPageState& page)
+{
+    page.staves = TrackStaves(page);
+    LimitStaffCount(page);
+    RefineStaves(page);
+    GetSystems(page);
+    DropBackwardSamples(page);
+    MeasureSkew(page);
+    SplitSideBySideSystems(page);
+}
+
+void BuildStavesAnyLineCount(TPageState& page)
+{
+    page.staves = BuildStaves(page);
+    LimitStaffCount(page);
+    MeasureSkew(page);
+    GetSystems(page);
+}
+
+void RecordStaff(CFindings& findings, const TStaffLines& staff)
+{
+    for (size_t index = 1; index < staff.samples.size(); ++index) {
+        const TStaffSample& from = staff.samples[index - 1];
+        const TStaffSample& to = staff.samples[index];
+        for (int line = 0; line < from.lineCount; ++line)
+            findings.AddLine("staves", {from.x, from.rows[line]}, {to.x, to.rows[line]}, FindingColor::Red);
+    }
+}
+
+void RecordFindings(TPageState& page)
+{
+    for (const TStaffLines& staff : page.staves)
+        RecordStaff(page.findings, staff);
+    for (const TRecogSystem& system : page.systems.systems)
+        page.findings.AddBox("systems", system.box.Inflated(page.shortUnit, 3 * page.shortUnit), FindingColor::Blue,
+                             std::to_string(system.StaffCount()) + " from staff " + std::to_string(system.staves[0].key));
+}
+
+} // namespace
+
+bool FindStaves(TPageState& page)
+{
+    if (page.options.anyLineCount)
+        BuildStavesAnyLineCount(page);
+    else
+        FindStaffLines(page);
+    page.SetStaves(std::move(page.staves));
+    RecordFindings(page);
+    return !page.staves.empty();
+}
+
+} // namespace notavio
