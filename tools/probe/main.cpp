@@ -12,7 +12,8 @@ namespace notavio {
 
 namespace {
 
-constexpr const char* kUsage = "usage: notavio-probe [--workers N] INPUT... -o OUTPUT [-o OUTPUT ...]";
+constexpr const char* kUsage = "usage: notavio-probe [--workers N] [--any-line-count] [--findings DIR [--stages A,B]] "
+                               "INPUT... -o OUTPUT [-o OUTPUT ...]";
 
 CResult<TProbeRequest> ParseArguments(std::span<char*> arguments)
 {
@@ -24,12 +25,19 @@ CResult<TProbeRequest> ParseArguments(std::span<char*> arguments)
             request.outputs.emplace_back(arguments[++i]);
         else if (argument == "--workers" && hasValue && ParseInt(arguments[i + 1]) > 0)
             request.workers = *ParseInt(arguments[++i]);
+        else if (argument == "--any-line-count")
+            request.anyLineCount = true;
+        else if (argument == "--findings" && hasValue)
+            request.findingsFolder = arguments[++i];
+        else if (argument == "--stages" && hasValue)
+            for (const std::string_view stage : Split(arguments[++i], ','))
+                request.stages.emplace_back(stage);
         else if (argument.starts_with('-'))
             return TError{kUsage};
         else
             request.inputs.emplace_back(argument);
     }
-    if (request.inputs.empty() || request.outputs.empty())
+    if (request.inputs.empty() || (request.outputs.empty() && request.findingsFolder.empty()))
         return TError{kUsage};
     return request;
 }
@@ -39,6 +47,12 @@ CResult<TProbeRequest> ParseArguments(std::span<char*> arguments)
 void CProbePrompts::ShowMessage(Severity, const std::string& text)
 {
     std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+bool CProbePrompts::Ask(const TQuestion& question)
+{
+    ShowMessage(Severity::Warning, question.text);
+    return true;
 }
 
 } // namespace notavio

@@ -13,8 +13,8 @@ TTemplateStaffLayout GetTemplateStaffLayout(const TSystemTemplate& systemTemplat
     layout.measuresPerSystem = systemTemplate.measuresPerSystem;
     for (int index = 0; index < layout.staffCount; ++index) {
         const TSystemTemplate::TStaff& staff = systemTemplate.staves[index];
-        layout.staves[index] = {staff.lineSpacing[variant], staff.index, staff.spacingBelow[variant],
-                                staff.value, staff.firstCount, staff.secondCount};
+        layout.staves[index] = {staff.lineSpacing[variant], staff.index,      staff.spacingBelow[variant], staff.value,
+                                staff.firstCount,           staff.secondCount};
     }
     return layout;
 }

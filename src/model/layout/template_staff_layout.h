@@ -1,5 +1,5 @@
-// How a new-score template, such as a string quartet, arranges its staves on the page. Distances are in the units of the
-// new-score dialog.
+// How a new-score template, such as a string quartet, arranges its staves on the page. Distances are in the units of
+// the new-score dialog.
 #pragma once
 
 #include <array>

@@ -9,8 +9,11 @@
 
 namespace notavio {
 
-CPageRecognizer::CPageRecognizer(const CRecogItem& item, CGear& holder, const TRecogOptions& options, IProgress& progress)
-    : m_holder(holder), m_options(options), m_progress(progress),
+CPageRecognizer::CPageRecognizer(const CRecogItem& item, CGear& holder, const TRecogOptions& options,
+                                 IProgress& progress)
+    : m_holder(holder),
+      m_options(options),
+      m_progress(progress),
       m_result{.item = item, .resolution = holder.GetResolution().Mean()}
 {
 }

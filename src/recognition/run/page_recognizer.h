@@ -19,7 +19,7 @@ struct TRecognizedPage {
     CRecogItem item;
     bool startsPart = false; // It is the first recognised page of its score part.
     int resolution = 0;      // Dots per inch.
-    double rotation = 0;     // The degrees by which the page was turned clockwise; all positions are on the turned page.
+    double rotation = 0; // The degrees by which the page was turned clockwise; all positions are on the turned page.
     std::vector<int> systemSizes;
 };
 

@@ -30,12 +30,14 @@ TQuestion RescanQuestion(int resolution)
 
 TQuestion RescaleQuestion(int resolution, int fitting)
 {
-    return {Format("This image was scanned at original %d dpi and will be rescaled to new %d dpi.", resolution, fitting),
-            "OK. Rescale image", "Do not rescale image", "Warning"};
+    return {
+        Format("This image was scanned at original %d dpi and will be rescaled to new %d dpi.", resolution, fitting),
+        "OK. Rescale image", "Do not rescale image", "Warning"};
 }
 
 // Whatever goes wrong on a page costs that page only.
-template <class TWork> CResult<TRecognizedPage> Guarded(TWork work)
+template <class TWork>
+CResult<TRecognizedPage> Guarded(TWork work)
 {
     try {
         return work();
@@ -105,7 +107,7 @@ CResult<TRecognizedPage> CRecogSession::RecognizeItem(const CRecogItem& item, IP
         recognizer.RecordFindings();
     CResult<TRecognizedPage> result = recognizer.RecognizePage();
     if (m_observer && recognizer.GetPage())
-        m_observer(item, *recognizer.GetPage());
+        m_observer(item, holder.GetImage(), recognizer.GetPage()->findings);
     if (result)
         ReportWarnings(item, *recognizer.GetPage());
     return result;

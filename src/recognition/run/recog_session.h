@@ -12,6 +12,9 @@
 
 namespace notavio {
 
+class CFindings;
+class CImage;
+
 struct TRecogResult {
     std::vector<TRecognizedPage> pages; // In list order. After a cancel, those that were finished.
     TRecogSystemStats stats;
@@ -24,8 +27,9 @@ int DefaultWorkerCount();
 
 class CRecogSession {
 public:
-    // Is shown each analysed page with its findings, on the worker's thread, whether it was recognised or not.
-    using TPageObserver = std::function<void(const CRecogItem&, const TPageState&)>;
+    // Is shown each page, as it lay for the analysis, with its findings, on the worker's thread, whether it was
+    // recognised or not.
+    using TPageObserver = std::function<void(const CRecogItem&, const CImage&, const CFindings&)>;
 
     // Questions and messages come from the workers, one at a time.
     CRecogSession(const CRecogList& list, const TRecogOptions& options, IPrompts& prompts, IWorkerProgress& progress);

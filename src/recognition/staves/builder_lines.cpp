@@ -167,7 +167,8 @@ void TBuilderLine::CloseGaps()
 
 void TBuilderLine::Join(TBuilderLine& other)
 {
-    const auto first = std::ranges::find_if(other.segments, [&](const TRect& each) { return each.right >= rect.right; });
+    const auto first =
+        std::ranges::find_if(other.segments, [&](const TRect& each) { return each.right >= rect.right; });
     segments.insert(segments.end(), first, other.segments.end());
     CloseGaps();
     other.segments.clear();

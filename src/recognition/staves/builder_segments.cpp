@@ -10,7 +10,8 @@ struct TRange {
 };
 
 // From the first to the last position whose count passes the test.
-template <class TTest> TRange OuterRange(const TProfile& profile, TTest test)
+template <class TTest>
+TRange OuterRange(const TProfile& profile, TTest test)
 {
     TRange range{profile.origin, profile.End()};
     while (range.first < range.end && !test(profile.At(range.first)))
@@ -48,7 +49,8 @@ bool EndsSegment(const TProfile& columns, int start, int x, int bandHeight)
     const int count = columns.At(x);
     const auto jumpsFrom = [&](int earlier) {
         const int before = columns.At(earlier);
-        return earlier >= start && std::abs(count - before) > 2 && std::max(count, before) >= 2 * std::min(count, before);
+        return earlier >= start && std::abs(count - before) > 2 &&
+               std::max(count, before) >= 2 * std::min(count, before);
     };
     return count == 0 || jumpsFrom(x - 2) || jumpsFrom(x - 1) || (x - start >= kSettledWidth && count < bandHeight / 2);
 }
@@ -100,8 +102,10 @@ TRect FindMusicArea(const CRunLengthImage& runs)
     TRange columns = OuterRange(runs.ColumnProjection(page), [&](int count) { return count < runs.Height() / 2; });
 
     const TRect inside{columns.first, rows.first, columns.end, rows.end};
-    rows = OuterRange(runs.RowProjection(inside), [&](int count) { return count > std::max(3, inside.Height() / 500); });
-    columns = OuterRange(runs.ColumnProjection(inside), [&](int count) { return count > std::max(3, inside.Width() / 500); });
+    rows =
+        OuterRange(runs.RowProjection(inside), [&](int count) { return count > std::max(3, inside.Height() / 500); });
+    columns =
+        OuterRange(runs.ColumnProjection(inside), [&](int count) { return count > std::max(3, inside.Width() / 500); });
     return {columns.first, rows.first, columns.end, rows.end};
 }
 
@@ -112,7 +116,8 @@ std::vector<TRect> ScanStrips(const CRunLengthImage& runs, const TRect& area)
     std::vector<TRect> segments;
     for (int index = 0; index < kStripCount; ++index) {
         const int left = area.left + area.Width() * index / kStripCount - (index > 0 ? overlap : 0);
-        const int right = area.left + area.Width() * (index + 1) / kStripCount - 1 + (index + 1 < kStripCount ? overlap : 0);
+        const int right =
+            area.left + area.Width() * (index + 1) / kStripCount - 1 + (index + 1 < kStripCount ? overlap : 0);
         ScanStrip(runs, {left, area.top, right, area.bottom}, segments);
     }
     return segments;

@@ -120,13 +120,18 @@ void CStaffBuilder::GroupLinesIntoStaves()
 
 bool CStaffBuilder::TryToJoin(TBuilderStaff& staff, TBuilderLine& line)
 {
-    const int distance = std::min(std::abs(staff.rect.top - line.rect.bottom), std::abs(staff.rect.bottom - line.rect.top));
+    const int distance =
+        std::min(std::abs(staff.rect.top - line.rect.bottom), std::abs(staff.rect.bottom - line.rect.top));
     if (distance > 100 * line.rect.Height())
         return false;
 
     const int tolerance = std::min(line.rect.Width(), staff.rect.Width()) / 20 + 1;
-    const auto startsWith = [&](const TBuilderLine& each) { return std::abs(each.rect.left - staff.rect.left) <= tolerance; };
-    const auto endsWith = [&](const TBuilderLine& each) { return std::abs(each.rect.right - staff.rect.right) <= tolerance; };
+    const auto startsWith = [&](const TBuilderLine& each) {
+        return std::abs(each.rect.left - staff.rect.left) <= tolerance;
+    };
+    const auto endsWith = [&](const TBuilderLine& each) {
+        return std::abs(each.rect.right - staff.rect.right) <= tolerance;
+    };
     if (startsWith(line) == endsWith(line)) {
         if (!startsWith(line))
             return false;
@@ -213,7 +218,8 @@ void CStaffBuilder::CompleteStaves()
 {
     for (TBuilderStaff& staff : m_staves) {
         const auto isIncomplete = [&] { return staff.LineCount() >= 2 && staff.LineCount() < kFullStaff; };
-        while (isIncomplete() && staff.LargestGap() > staff.SmallestGap() + staff.SmallestGap() / 2 && FillLargestGap(staff)) {
+        while (isIncomplete() && staff.LargestGap() > staff.SmallestGap() + staff.SmallestGap() / 2 &&
+               FillLargestGap(staff)) {
         }
         while (isIncomplete() && AddOuterLine(staff)) {
         }

@@ -52,7 +52,8 @@ void RecordFindings(TPageState& page)
         RecordStaff(page.findings, staff);
     for (const TRecogSystem& system : page.systems.systems)
         page.findings.AddBox("systems", system.box.Inflated(page.shortUnit, 3 * page.shortUnit), FindingColor::Blue,
-                             std::to_string(system.StaffCount()) + " from staff " + std::to_string(system.staves[0].key));
+                             std::to_string(system.StaffCount()) + " from staff " +
+                                 std::to_string(system.staves[0].key));
 }
 
 } // namespace

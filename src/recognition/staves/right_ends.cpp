@@ -27,7 +27,8 @@ public:
         const int maxWidth = m_lower.lineSpacing + m_page.shortUnit;
         if (stroke.right - stroke.left >= maxWidth)
             return;
-        if (const int overshoot = m_lower.right - stroke.right; isAtEnd && overshoot > m_page.shortUnit && overshoot < maxWidth)
+        if (const int overshoot = m_lower.right - stroke.right;
+            isAtEnd && overshoot > m_page.shortUnit && overshoot < maxWidth)
             m_lower.SetRight(stroke.right);
 
         const bool leavesUpper = LeavesStaff(m_upper, stroke);
@@ -87,8 +88,8 @@ private:
         const TStaffSample lines = staff.GetLinesAt(stroke.column);
         const TRect window{std::min(stroke.left - unit / 2, stroke.column - 2 * unit), lines.Top(),
                            std::max(stroke.right + unit / 2, stroke.column + 2 * unit), lines.Bottom()};
-        return TestStaffConnection(m_page, staff, m_page.runs.ClampRect(window), staff.lineInk / 8 + staff.lineSpacing) ==
-               Connection::Connected;
+        return TestStaffConnection(m_page, staff, m_page.runs.ClampRect(window),
+                                   staff.lineInk / 8 + staff.lineSpacing) == Connection::Connected;
     }
 
     void ExtendToStroke(TStaffLines& staff, const TClosingStroke& stroke) const
@@ -114,8 +115,9 @@ void JoinThroughout(std::span<TStaffLines> system)
 {
     const auto allButLast = system.first(system.size() - 1);
     const bool isUnsure = !std::ranges::all_of(allButLast, &TStaffLines::strokeAtRight);
-    const bool isJoined = system.size() > 2 &&
-                          std::ranges::all_of(allButLast, [](const TStaffLines& staff) { return staff.rightEnd.below; });
+    const bool isJoined = system.size() > 2 && std::ranges::all_of(allButLast, [](const TStaffLines& staff) {
+                              return staff.rightEnd.below;
+                          });
     if (!isUnsure && !isJoined)
         return;
     for (TStaffLines& staff : system) {
@@ -129,7 +131,8 @@ void PairGrandStaves(TPageState& page, const std::vector<TStaffRange>& systems)
 {
     if (!std::ranges::all_of(systems, [](TStaffRange system) { return system.Count() == 2; }))
         return;
-    const auto unlinked = std::ranges::count_if(page.staves, [](const TStaffLines& staff) { return !staff.rightEnd.Any(); });
+    const auto unlinked =
+        std::ranges::count_if(page.staves, [](const TStaffLines& staff) { return !staff.rightEnd.Any(); });
     if (unlinked >= page.StaffCount() / 2)
         return;
     for (TStaffLines& staff : page.staves)

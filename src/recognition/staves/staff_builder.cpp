@@ -19,8 +19,8 @@ void SortIntoReadingOrder(TBuilderStaves& staves)
 void RankStaves(TBuilderStaves& staves)
 {
     for (TBuilderStaff& staff : staves)
-        staff.rank = static_cast<int>(
-            std::ranges::count_if(staves, [&](const TBuilderStaff& other) { return other.rect.bottom < staff.rect.top; }));
+        staff.rank = static_cast<int>(std::ranges::count_if(
+            staves, [&](const TBuilderStaff& other) { return other.rect.bottom < staff.rect.top; }));
 }
 
 // Only the latest group and a group to the left of it take further staves, which keeps the page's order.
@@ -34,8 +34,9 @@ void GroupSideBySide(TBuilderStaves& staves, int tolerance)
     for (TBuilderStaff& staff : staves) {
         const auto fits = [&](int group) {
             const TRect rect = group >= 0 ? groups[group].rect : TRect{};
-            return !rect.IsEmpty() && std::max({std::abs(rect.Width() - staff.rect.Width()), std::abs(rect.left - staff.rect.left),
-                                                std::abs(rect.right - staff.rect.right)}) < tolerance;
+            return !rect.IsEmpty() &&
+                   std::max({std::abs(rect.Width() - staff.rect.Width()), std::abs(rect.left - staff.rect.left),
+                             std::abs(rect.right - staff.rect.right)}) < tolerance;
         };
         const int latest = static_cast<int>(groups.size()) - 1;
         staff.group = fits(latest) ? latest : fits(latest - 1) ? latest - 1 : latest + 1;

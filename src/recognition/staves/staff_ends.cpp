@@ -28,7 +28,8 @@ std::optional<TFoundLine> FindLineAboveLevel(const TProfile& rows, int expectedR
     return std::nullopt;
 }
 
-std::optional<TFoundLine> FindLineInProjection(const TPageState& page, const TProfile& rows, int expectedRow, int spacing)
+std::optional<TFoundLine> FindLineInProjection(const TPageState& page, const TProfile& rows, int expectedRow,
+                                               int spacing)
 {
     const int halfSpace = std::max(spacing / 2, 1);
     const int floor = rows.mean - rows.min / 4;
@@ -42,8 +43,12 @@ std::optional<TFoundLine> FindLineInProjection(const TPageState& page, const TPr
 class CEndSearch {
 public:
     CEndSearch(const TPageState& page, TStaffTrace& trace, Side side)
-        : m_page(page), m_trace(trace), m_side(side), m_spacing(trace.spacing),
-          m_line(std::clamp(trace.Ends(side).main.line, 0, trace.LineCount() - 1)), m_end(trace.lines[m_line].End(side))
+        : m_page(page),
+          m_trace(trace),
+          m_side(side),
+          m_spacing(trace.spacing),
+          m_line(std::clamp(trace.Ends(side).main.line, 0, trace.LineCount() - 1)),
+          m_end(trace.lines[m_line].End(side))
     {
         m_window = page.runs.ClampRect({m_end.x - 4 * m_spacing, m_end.y - (m_line + 2) * m_spacing,
                                         m_end.x + 4 * m_spacing, m_end.y + (LinesBelow() + 2) * m_spacing});
@@ -78,14 +83,18 @@ public:
 
 private:
     int LinesBelow() const { return m_trace.LineCount() - 1 - m_line; }
-    int FoundCount() const { return static_cast<int>(m_found.size() - std::ranges::count(m_found, false, &std::optional<TFoundLine>::has_value)); }
+    int FoundCount() const
+    {
+        return static_cast<int>(m_found.size() -
+                                std::ranges::count(m_found, false, &std::optional<TFoundLine>::has_value));
+    }
 
     // Moves the end to the first blank columns, if the window has any.
     bool ImproveEnds()
     {
-        const TProfile columns = m_page.runs.ColumnProjection(
-            {m_window.left, m_end.y - m_line * m_spacing - m_spacing / 4, m_window.right,
-             m_end.y + LinesBelow() * m_spacing + m_spacing / 4});
+        const TProfile columns =
+            m_page.runs.ColumnProjection({m_window.left, m_end.y - m_line * m_spacing - m_spacing / 4, m_window.right,
+                                          m_end.y + LinesBelow() * m_spacing + m_spacing / 4});
         if (columns.min >= m_page.shortUnit)
             return false;
 

@@ -32,7 +32,8 @@ TSpacingRange SpacingRangeAt(const TPageState& page, const TLongRunTable& table,
     std::vector<TBin> bins;
     for (size_t index = firstRun + 1; index < table.runs.size() && bins.size() < kMaxBins; ++index) {
         const int distance = table.runs[index].left.y - table.runs[index - 1].left.y;
-        auto bin = std::ranges::find_if(bins, [&](TBin each) { return std::abs(each.value - distance) < page.shortUnit; });
+        auto bin =
+            std::ranges::find_if(bins, [&](TBin each) { return std::abs(each.value - distance) < page.shortUnit; });
         if (bin == bins.end())
             bin = bins.insert(bin, {distance, 0});
         if (++bin->count > 1)
@@ -123,11 +124,13 @@ private:
         const int lastRow = m_lines.back().row;
         const int distance = LevelDistance(m_lines.back(), run, m_slope);
 
-        bool isNext = std::abs(run.Slope() - m_slope) < kSlopeTolerance && std::abs(distance - m_spacing) <= tolerance + 1;
+        bool isNext =
+            std::abs(run.Slope() - m_slope) < kSlopeTolerance && std::abs(distance - m_spacing) <= tolerance + 1;
         if (!isNext && std::abs(distance - 2 * m_spacing) > tolerance + 2) {
             isNext = std::abs(run.row - lastRow - m_spacing) <= looseTolerance;
         } else if (!isNext) {
-            if (const auto skipped = FindLongRunNear(m_page, m_table.centre, lastRow + m_spacing - tolerance, looseTolerance)) {
+            if (const auto skipped =
+                    FindLongRunNear(m_page, m_table.centre, lastRow + m_spacing - tolerance, looseTolerance)) {
                 m_lines.push_back(*skipped);
                 m_spacing = (distance + m_spacing) / 3;
                 Accept(run);

@@ -9,7 +9,8 @@ TRect WindowOnLines(const TPageState& page, const TStaffSample& sample, int left
 }
 
 // The first position from `from` on, in steps of `step`, whose count passes the test; else one beyond the profile.
-template <class TTest> int Scan(const TProfile& profile, int from, int step, TTest test)
+template <class TTest>
+int Scan(const TProfile& profile, int from, int step, TTest test)
 {
     while (from >= profile.origin && from < profile.End() && !test(profile.At(from)))
         from += step;
@@ -139,7 +140,8 @@ bool FindRaggedEndBlock(const TPageState& page, TStaffLines& staff, TRect window
     if (window.IsEmpty() || window.Width() - ((window.Width() + 4) >> 3) >= rows.mean)
         return false;
 
-    staff.endBlock = {window.right - ((rows.min + rows.mean + 1) >> 1), window.right - ((rows.max + rows.mean + 1) >> 1)};
+    staff.endBlock = {window.right - ((rows.min + rows.mean + 1) >> 1),
+                      window.right - ((rows.max + rows.mean + 1) >> 1)};
     staff.SetRight(std::max(staff.left, std::min(staff.endBlock->fringeFrom - 2 * spacing, staff.right)));
     return true;
 }

@@ -176,7 +176,8 @@ void AddSupposedLines(const TPageState& page, TStaffTrace& trace, int centre)
         before = trace.LineCount();
         if (lines.front().points[1].y - trace.spacing > page.shortUnit)
             lines.insert(lines.begin(), SupposeLine(page, lines.front(), -trace.spacing, centre));
-        if (trace.LineCount() < kWantedLines && lines.back().points[1].y + trace.spacing < page.Height() - page.shortUnit)
+        if (trace.LineCount() < kWantedLines &&
+            lines.back().points[1].y + trace.spacing < page.Height() - page.shortUnit)
             lines.push_back(SupposeLine(page, lines.back(), trace.spacing, centre));
     }
 }

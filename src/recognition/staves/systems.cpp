@@ -32,7 +32,8 @@ struct TJoiningStroke {
     int height = 0;
 };
 
-std::optional<TJoiningStroke> FindJoiningStroke(const TPageState& page, const TStaffLines& upper, const TStaffLines& lower)
+std::optional<TJoiningStroke> FindJoiningStroke(const TPageState& page, const TStaffLines& upper,
+                                                const TStaffLines& lower)
 {
     const int unit = page.shortUnit;
     const int reach = 2 * std::max(upper.lineSpacing, lower.lineSpacing);
@@ -76,8 +77,8 @@ void JoinStaves(const TPageState& page, TStaffLines& upper, TStaffLines& lower, 
     upper.SetLeft(stroke.x);
     lower.SetLeft(stroke.x);
 
-    const int x = FitLeftEndToStroke(page, upper, stroke.x, upper.First().Row(2),
-                                     upper.First().Bottom() + 2 * upper.lineSpacing);
+    const int x =
+        FitLeftEndToStroke(page, upper, stroke.x, upper.First().Row(2), upper.First().Bottom() + 2 * upper.lineSpacing);
     FitLeftEndToStroke(page, lower, x, lower.First().Top() - 2 * lower.lineSpacing, lower.First().Row(2));
 }
 
