@@ -17,15 +17,19 @@ namespace notavio {
 class CBarlineChunk;
 class CChunk;
 class CClefChunk;
+class CDurationChunk;
 class CDynaSymbolChunk;
 class CKeySignatureChunk;
 class CLineStaff;
 class CMeasureChunk;
+class CNoteChunk;
 class CPart;
 class CStaff;
 class CSystem;
 class CSystemManager;
 class CTimeSignatureChunk;
+class CVerticalEventChunk;
+struct CVisitingVe;
 struct TPasteContext;
 
 enum class MeasureParam {
@@ -108,6 +112,38 @@ public:
     void UpdateAccidentals();
     void UpdateMeasure();
 
+    // The time columns, from left to right, and those of the neighbouring staves that have notes on this one.
+    std::vector<CVerticalEventChunk*> GetVerticalEvents() const;
+    std::vector<CVisitingVe> GetVisitingEvents() const;
+    CVerticalEventChunk* FindVerticalEvent(int x, bool skipGrace = true) const;
+    // An event at x itself counts for either side.
+    CVerticalEventChunk* FindNearestVerticalEvent(int x, Side side = Side::Either) const;
+    // The last one that begins at or before that time.
+    CVerticalEventChunk* FindVerticalEventAtTime(int time) const;
+    int GetPositionAtTime(int time) const;
+    // When its last note or rest ends; 0 without any.
+    int GetWrittenLength() const;
+    // Its notes and rests do not add up to the time signature, and it is neither a pickup nor played as written.
+    bool HasRhythmError() const;
+    int GetLyricCount() const;
+
+    bool HasVoice(int voice) const;
+    int CountUsedVoices() const;
+    // Within this measure.
+    CDurationChunk* GetNextInVoice(const CVerticalEventChunk& from, int voice) const;
+    CDurationChunk* GetPreviousInVoice(const CVerticalEventChunk& from, int voice) const;
+    void DeleteVoice(CUndoTransaction& transaction, int voice);
+    // Puts every stem and rest into the voice that it continues.
+    void MatchVoices(CUndoTransaction& transaction);
+
+    // For recognised music, where each stem and rest comes in an event of its own: joins the events that stand in one
+    // column of the scan. The tolerance is in head widths.
+    void JoinScannedColumns(CUndoTransaction& transaction, double tolerance);
+    // The scanned note, here or in a neighbouring measure, that an arc's end at that point in pixels belongs to.
+    CNoteChunk* FindNoteNear(TPoint point, bool arcStarts, bool arcIsBelow) const;
+    // Gives the chords of a scanned tablature the values of those with the same pitches on the staff above.
+    void MatchTablatureRhythm(CUndoTransaction& transaction, const CMeasure& notation);
+
     int GetParam(MeasureParam which) const { return m_params[static_cast<std::size_t>(which)]; }
     void SetParam(MeasureParam which, int value);
     void ChangeParam(CUndoTransaction& transaction, MeasureParam which, int value);
@@ -166,6 +202,7 @@ public:
     void AfterLoad(CENFReadStream& stream) override;
 
 private:
+    friend class CBarTiming;
     friend class CStaff;
     friend class CSystemManager;
 
@@ -200,6 +237,8 @@ private:
     CImageRect m_recogRect;
     const CLineStaff* m_row = nullptr;
     int m_originX = 0;
+    int m_writtenLength = 0;
+    bool m_addsUp = true;
 };
 
 } // namespace notavio

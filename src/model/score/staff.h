@@ -79,6 +79,8 @@ public:
     void RebuildSpanners();
     void LayoutSpanners();
     void RemoveIncompleteSpanners(CUndoTransaction& transaction);
+    // Deletes the beams that have fewer than two stems.
+    void DetachLoneBeamMembers(CUndoTransaction& transaction);
 
     // The names that are shown.
     std::string GetName() const;

@@ -62,6 +62,8 @@ public:
     CTimeSignatureChunk* GetOwnTimeSignature() const; // The one that starts here.
     // In ticks, as the time signature asks; a whole note without one.
     int GetLength() const;
+    // As long as its longest measure is written, measure rests aside; without notes, as the time signature asks.
+    int GetWrittenLength() const;
     // In quarter notes per minute.
     int GetStartTempo() const { return m_startTempo; }
     void SetStartTempo(int tempo) { m_startTempo = tempo; }

@@ -41,6 +41,9 @@ public:
     // The tool that inserts such a symbol, and the further tools that describe this one (dots, accidental and so on).
     virtual Tool GetToolId() const = 0;
     virtual std::vector<Tool> GetExtraToolIds() const { return {}; }
+    // The same for one of its items, which may stand for an accidental or for the marks of a stem.
+    virtual Tool GetItemToolId(const CGraphicItem& /*item*/) const { return GetToolId(); }
+    virtual std::vector<Tool> GetItemExtraToolIds(const CGraphicItem& /*item*/) const { return GetExtraToolIds(); }
 
     const std::vector<CGraphicItem*>& GetGraphicItems() const { return m_items; }
     CGraphicItem* GetFirstGraphicItem() const;

@@ -19,6 +19,14 @@ class CLongChunkEnd;
 class CStaff;
 struct TPasteContext;
 
+// So many notes are played in the time of so many ordinary ones: 3 and 2 for a triplet.
+struct TTupletRatio {
+    int actual = 1;
+    int normal = 1;
+
+    bool operator==(const TTupletRatio&) const = default;
+};
+
 class CLongChunkData : public CScoreObject {
 public:
     // The property that GetPrimaryValue stands for.
@@ -53,6 +61,11 @@ public:
     // For kinds whose members are whatever lies between the markers; runs on every rebuild.
     virtual void CollectMembers() {}
     virtual void HighlightMembers(bool highlight);
+    // The note, stem, rest or vertical event at either end; null while that end is missing.
+    virtual CScoreObject* GetFirstMember() const { return nullptr; }
+    virtual CScoreObject* GetLastMember() const { return nullptr; }
+    // How a tuplet scales the lengths of its members.
+    virtual TTupletRatio GetTupletRatio() const { return {}; }
 
     // The measures of the markers, unless overridden; null while that end is missing.
     virtual CMeasure* GetFirstMeasure() const;
