@@ -2,7 +2,7 @@
 
 #include "model/drawing/articulation_marks.h"
 #include "model/drawing/score_draw_context.h"
-#include "model/drawing/staff_steps.h"
+#include "model/score/staff_position.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,14 +15,13 @@ public:
     CMarkStack(CScoreDrawContext& context, double x, int startStep, bool above)
         : m_context(context), m_x(x), m_above(above), m_space(context.GetLineSpacing())
     {
-        const int selector = startStep & steps::kRowMask;
-        const int distance = selector == steps::kRowBelow ? 1 : selector == steps::kRowAbove ? -1 : 0;
-        const TStaffLayout* neighbour = context.GetRowBelow(distance);
+        const int selector = startStep & kStaffSelectorMask;
+        const TStaffLayout* neighbour = context.GetRowBelow(GetRowDistance(startStep));
         const TRowGeometry& row = (neighbour ? *neighbour : context.GetStaffLayout()).row;
         const int outerLine = above ? row.topStep : row.bottomStep;
         m_outerLineY = context.StepToY(selector | outerLine);
         m_staffHeight = (row.topStep - row.bottomStep) / 2.0;
-        const int stepsOutside = (steps::NumberOf(startStep) - outerLine) * (above ? 1 : -1);
+        const int stepsOutside = (LineOf(startStep) - outerLine) * (above ? 1 : -1);
         m_free = stepsOutside / 2.0 - kStartClearance;
     }
 

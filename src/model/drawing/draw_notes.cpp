@@ -2,7 +2,7 @@
 
 #include "base/text.h"
 #include "model/drawing/score_draw_context.h"
-#include "model/drawing/staff_steps.h"
+#include "model/score/staff_position.h"
 
 #include <algorithm>
 #include <cmath>
@@ -123,7 +123,7 @@ void CScoreDrawContext::DrawTremoloStrokes(double x, double tipY, int strokes, i
         return;
     }
     // In the middle of the free part of the stem, unless that would touch the beam.
-    const double stemLength = std::abs(length) / (2.0 * steps::kPositionsPerStep);
+    const double stemLength = std::abs(length) / (2.0 * kFinePerStep);
     const double fromTip = beamed ? 0.85 + halfHeight : std::clamp((stemLength - 0.7) / 2, 0.0, 0.7 + halfHeight);
     DrawCentredGlyph(glyph, x, tipY + (length > 0 ? fromTip : -fromTip) * space, space);
 }
@@ -134,7 +134,7 @@ void CScoreDrawContext::DrawStem(int x, int durationCode, int lowStep, int highS
     const bool up = length > 0;
     const double size = GetLineSpacing() * (grace ? kGraceScale : 1);
     const double left = GetStemLeft(x);
-    const double tipY = PositionToY((length >= 0 ? highStep : lowStep) * steps::kPositionsPerStep + length);
+    const double tipY = PositionToY((length >= 0 ? highStep : lowStep) * kFinePerStep + length);
 
     if (durationCode > kWholeNote) {
         const double headY = StepToY(up ? lowStep : highStep) + (up ? -kStemJoin : kStemJoin) * size;
@@ -159,17 +159,18 @@ void CScoreDrawContext::DrawLedgerLines(int x, int leftLow, int leftHigh, int ri
                                         LedgerHeads heads, int bottomLineStep, int topLineStep)
 {
     constexpr int kFarthestStep = 50;
-    const int bottom = steps::NumberOf(bottomLineStep);
-    const int top = steps::NumberOf(topLineStep);
-    const auto low = [&](int step, int high) { return step > high ? top : steps::NumberOf(step); };
-    const auto high = [&](int low, int step) { return low > step ? bottom : steps::NumberOf(step); };
+    const int bottom = LineOf(bottomLineStep);
+    const int top = LineOf(topLineStep);
+    const auto low = [&](int step, int high) { return step > high ? top : LineOf(step); };
+    const auto high = [&](int low, int step) { return low > step ? bottom : LineOf(step); };
 
     const TLedgerReach reach = GetLedgerReach(heads);
     const double middle = GetStemLeft(x) + GetStemWidth() / 2;
     const double space = GetLineSpacing();
     const auto drawLine = [&](int step, bool headLeft, bool headRight) {
         FillHorizontal(middle - (headLeft ? reach.withHead : reach.bare) * space,
-                       middle + (headRight ? reach.withHead : reach.bare) * space, StepToY(step), GetThinStroke());
+                       middle + (headRight ? reach.withHead : reach.bare) * space,
+                       StepToY(OnStaff(step, StaffOf(bottomLineStep))), GetThinStroke());
     };
 
     const int lowestLeft = low(leftLow, leftHigh);
@@ -213,7 +214,7 @@ void CScoreDrawContext::DrawRest(int x, int durationCode, int step)
         const bool whole = durationCode == kWholeNote;
         step += whole ? 2 : 0;
         const TRowGeometry& row = GetStaffLayout().row;
-        if (steps::NumberOf(step) > row.topStep || steps::NumberOf(step) < row.bottomStep)
+        if (LineOf(step) > row.topStep || LineOf(step) < row.bottomStep)
             glyph = whole ? Glyph::RestWholeLegerLine : Glyph::RestHalfLegerLine;
     }
     DrawGlyph(glyph, XToDevice(x), StepToY(step), GetLineSpacing());
@@ -223,12 +224,12 @@ void CScoreDrawContext::DrawMultiMeasureRest(int x, int count, int width)
 {
     const double space = GetLineSpacing();
     const double middle = XToDevice(x);
-    const double y = StepToY(steps::kMiddleLine);
+    const double y = StepToY(kMiddleLine);
     const double reach = std::max(ToDevice(width), GetGlyphMetrics(Glyph::RestHBar).Width() * space) / 2;
     FillHorizontal(middle - reach, middle + reach, y, SnapThickness(0.7 * space));
     FillVertical(middle - reach, y - space, y + space, GetThinStroke());
     FillVertical(middle + reach - GetThinStroke(), y - space, y + space, GetThinStroke());
-    WriteText(ScoreFont::MultiRest, space, Format("%i", count), middle, StepToY(steps::kTopLine + 1), Align::Centre);
+    WriteText(ScoreFont::MultiRest, space, Format("%i", count), middle, StepToY(kTopLine + 1), Align::Centre);
 }
 
 void CScoreDrawContext::DrawArpeggio(int x, RowKey topRow, int topPosition, RowKey bottomRow, int bottomPosition,

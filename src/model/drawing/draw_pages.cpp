@@ -2,9 +2,9 @@
 
 #include "base/text.h"
 #include "model/drawing/score_draw_context.h"
-#include "model/drawing/staff_steps.h"
 #include "model/drawing/styled_text_painter.h"
 #include "model/drawing/text_styles.h"
+#include "model/score/staff_position.h"
 
 #include <algorithm>
 
@@ -152,7 +152,7 @@ void CScoreDrawContext::DrawGuide(int x1, int position1, int x2, int position2, 
 
 void CScoreDrawContext::DrawLayoutGuideDown(int x, int position)
 {
-    DrawGuide(x, position, x, (steps::kBottomLine - 7) * steps::kPositionsPerStep, kGreenGuide);
+    DrawGuide(x, position, x, (kBottomLine - 7) * kFinePerStep, kGreenGuide);
 }
 
 void CScoreDrawContext::DrawLayoutGuideH(int x1, int x2, int position)

@@ -3,9 +3,9 @@
 #include "base/text.h"
 #include "model/drawing/guitar_chord_drawer.h"
 #include "model/drawing/score_draw_context.h"
-#include "model/drawing/staff_steps.h"
 #include "model/drawing/styled_text_painter.h"
 #include "model/drawing/text_styles.h"
+#include "model/score/staff_position.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,7 +82,7 @@ void CScoreDrawContext::DrawTimeSignature(int x, int numerator, int denominator,
 {
     const TStaffLayout& staff = GetStaffLayout();
     const double size = small ? staff.spacing / 2 : staff.spacing;
-    const double y = small ? staff.y0 - 1.5 * staff.spacing : StepToY(steps::kMiddleLine);
+    const double y = small ? staff.y0 - 1.5 * staff.spacing : StepToY(kMiddleLine);
     if (denominator == 0) {
         DrawGlyph(numerator == 2 ? Glyph::TimeSigCutCommon : Glyph::TimeSigCommon, XToDevice(x), y, size,
                   Align::Centre);

@@ -2,7 +2,7 @@
 
 #include "base/settings/setting_choices.h"
 #include "model/drawing/score_draw_context.h"
-#include "model/drawing/staff_steps.h"
+#include "model/score/staff_position.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +20,15 @@ constexpr TBeamSize kSmallBeam{126, 187};
 constexpr int kMostBeams = 8;
 
 constexpr double kSlurThickness = 0.2;
+
+// Negative below the middle line of the selected row.
+int HeightOverMiddleLine(int position)
+{
+    const StaffSelector staff = StaffOf(FromFine(position));
+    if (staff != StaffSelector::Own)
+        return staff == StaffSelector::Above ? 1 : -1;
+    return WithoutStaffFine(position) - ToFine(kMiddleLine);
+}
 
 } // namespace
 
@@ -88,7 +97,7 @@ void CScoreDrawContext::DrawTupletBracket(const TSpannerSpan& span, int startPos
     const CPieceClip clip(*this, span);
     const double space = GetLineSpacing();
     const double size = halfSize ? space / 2 : space;
-    const bool low = steps::HeightOverMiddleLine(startPosition) < 0;
+    const bool low = HeightOverMiddleLine(startPosition) < 0;
     const double outwards = low ? 1 : -1;
     const TPointF start{XToDevice(span.start), PositionToY(startPosition)};
     const TPointF end{XToDevice(span.end), PositionToY(endPosition)};
@@ -141,7 +150,7 @@ void CScoreDrawContext::DrawDashedLineWithHook(const TSpannerSpan& span, int pos
     const double y = SnapToGrid(PositionToY(position) - width / 2) + width / 2;
     StrokeLines({{start, y}, {end, y}}, width, LineStyle::Dashed);
 
-    const double hook = steps::HeightOverMiddleLine(position) <= 0 ? -0.75 * space : 0.75 * space;
+    const double hook = HeightOverMiddleLine(position) <= 0 ? -0.75 * space : 0.75 * space;
     const double hookX = SnapToGrid(end - width) + width / 2;
     StrokeLines({{std::max(start, end - space / 2), y}, {hookX, y}, {hookX, y + hook}}, width);
 }

@@ -2,9 +2,9 @@
 
 #include "base/text.h"
 #include "model/drawing/score_draw_context.h"
-#include "model/drawing/staff_steps.h"
 #include "model/drawing/styled_text_painter.h"
 #include "model/drawing/text_styles.h"
+#include "model/score/staff_position.h"
 
 #include <algorithm>
 
@@ -14,6 +14,9 @@ namespace {
 // In page units.
 constexpr int kThickStroke = 274;
 constexpr int kStrokeGap = 220;
+
+// In staff spaces over the top line.
+constexpr double kEndingHeight = 4.25;
 
 enum BarlineKind {
     NoBarline,
@@ -74,7 +77,7 @@ void CScoreDrawContext::DrawStaffLines(int x, int width, int lineCount, int bott
 
 void CScoreDrawContext::DrawMeasureRepeat(int x)
 {
-    DrawGlyph(Glyph::Repeat1Bar, XToDevice(x), StepToY(steps::kMiddleLine), GetLineSpacing(), Align::Centre);
+    DrawGlyph(Glyph::Repeat1Bar, XToDevice(x), StepToY(kMiddleLine), GetLineSpacing(), Align::Centre);
 }
 
 const TStaffLayout* CScoreDrawContext::FindJoinedRow(int row, int x, bool throughAll) const
@@ -174,7 +177,7 @@ void CScoreDrawContext::DrawEndingBracket(int x, bool atLineStart, bool atLineEn
     const TStaffLayout& staff = GetStaffLayout();
     const double space = staff.spacing;
     const double thickness = GetThinStroke();
-    const double top = SnapToGrid(staff.y0 - 4.25 * space);
+    const double top = SnapToGrid(staff.y0 - kEndingHeight * space);
     const double bottom = staff.y0 - 1.25 * space;
 
     if (endings != 0 && !atLineEnd) {
@@ -194,6 +197,13 @@ void CScoreDrawContext::DrawEndingBracket(int x, bool atLineStart, bool atLineEn
         FillVertical(right - thickness, top, bottom, thickness);
         FillHorizontal(right - 2 * space, right, top + thickness / 2, thickness);
     }
+}
+
+void CScoreDrawContext::DrawEndingLine(int left, int right)
+{
+    const double thickness = GetThinStroke();
+    const double top = SnapToGrid(GetStaffLayout().y0 - kEndingHeight * GetLineSpacing());
+    FillHorizontal(XToDevice(left), XToDevice(right), top + thickness / 2, thickness);
 }
 
 void CScoreDrawContext::DrawBrace(RowKey topRow, RowKey bottomRow, bool shifted)

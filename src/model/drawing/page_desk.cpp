@@ -1,6 +1,6 @@
 #include "model/drawing/page_desk.h"
 
-#include "model/drawing/staff_steps.h"
+#include "model/score/staff_position.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +21,7 @@ int RoundToInt(double value)
 int YToStep(const TStaffLayout& staff, double y, int stepsAtATime)
 {
     const double distance = (y - staff.y0) / (staff.spacing / 2 * stepsAtATime);
-    return steps::NumberOf(staff.row.topStep - stepsAtATime * RoundToInt(std::clamp(distance, -1e4, 1e4)));
+    return LineOf(staff.row.topStep - stepsAtATime * RoundToInt(std::clamp(distance, -1e4, 1e4)));
 }
 
 } // namespace
@@ -244,16 +244,20 @@ TPointF CPageDesk::GetStaffAreaTopLeft(RowKey key) const
     return {ToDevice(page ? page->left : 0) + kStaffAreaInset, staff.y0 - staff.spaceAbove};
 }
 
+int CPageDesk::GetRowDistance(int step)
+{
+    return StaffOf(step) == StaffSelector::Below ? 1 : StaffOf(step) == StaffSelector::Above ? -1 : 0;
+}
+
 double CPageDesk::StepToY(int step) const
 {
-    return PositionToY((step & (steps::kRowMask | steps::kNumberMask)) * steps::kPositionsPerStep);
+    return PositionToY((step & (kStaffSelectorMask | kLineMask)) * kFinePerStep);
 }
 
 double CPageDesk::PositionToY(int position) const
 {
     const int step = position >> 8;
-    const int selector = step & steps::kRowMask;
-    const int distance = selector == steps::kRowBelow ? 1 : selector == steps::kRowAbove ? -1 : 0;
+    const int distance = GetRowDistance(step);
 
     // What belongs to a row beyond the page's is drawn on the selected one, moved that way.
     const TStaffLayout* staff = GetRowBelow(distance);
@@ -262,13 +266,12 @@ double CPageDesk::PositionToY(int position) const
         staff = &GetStaffLayout();
         offset = distance < 0 ? -staff->spaceAbove : distance > 0 ? staff->spaceBelow : 0;
     }
-    const double height = steps::NumberOf(step) + static_cast<double>(position & 0xFF) / steps::kPositionsPerStep;
+    const double height = LineOf(step) + static_cast<double>(position & 0xFF) / kFinePerStep;
     return staff->y0 + offset + (staff->row.topStep - height) * staff->spacing / 2;
 }
 
 int CPageDesk::YToStaffStep(double y, bool allowNeighbour, int preferredSelector) const
 {
-    using namespace steps;
     const TStaffLayout& own = GetStaffLayout();
     const int step = YToStep(own, y, 1);
     const auto neighbour = [&](int distance) -> const TStaffLayout* {
@@ -279,20 +282,20 @@ int CPageDesk::YToStaffStep(double y, bool allowNeighbour, int preferredSelector
     };
     if (const TStaffLayout* above = neighbour(-1)) {
         const int there = YToStep(*above, y, 1);
-        if ((preferredSelector == kRowAbove && step > kTopLine) || there > kBottomLine)
-            return there | kRowAbove;
+        if ((GetRowDistance(preferredSelector) < 0 && step > kTopLine) || there > kBottomLine)
+            return OnStaff(there, StaffSelector::Above);
     }
     if (const TStaffLayout* below = neighbour(1)) {
         const int there = YToStep(*below, y, 1);
-        if ((preferredSelector == kRowBelow && step < kBottomLine) || there < kTopLine)
-            return there | kRowBelow;
+        if ((GetRowDistance(preferredSelector) > 0 && step < kBottomLine) || there < kTopLine)
+            return OnStaff(there, StaffSelector::Below);
     }
-    return step | kOwnRow;
+    return OnStaff(step);
 }
 
 int CPageDesk::YToLineStep(double y) const
 {
-    return YToStep(GetStaffLayout(), y, 2) | steps::kOwnRow;
+    return OnStaff(YToStep(GetStaffLayout(), y, 2));
 }
 
 int CPageDesk::YToPosition(double y, bool allowNeighbour, int preferredPositionSelector) const
@@ -300,7 +303,7 @@ int CPageDesk::YToPosition(double y, bool allowNeighbour, int preferredPositionS
     const int step = YToStaffStep(y, allowNeighbour, preferredPositionSelector >> 8);
     const double stepY = StepToY(step);
     const double fraction = std::clamp((stepY - y) / (StepToY(step - 1) - stepY), -1.0, 1.0);
-    return step * steps::kPositionsPerStep + RoundToInt(fraction * steps::kPositionsPerStep);
+    return step * kFinePerStep + RoundToInt(fraction * kFinePerStep);
 }
 
 bool CPageDesk::IsXRangeVisible(int left, int right, const TRectF* clip) const

@@ -146,6 +146,8 @@ protected:
     const TPageLayout* GetPageOfRow(RowKey key) const;
     // The row that many below the selected one on its page, or null.
     const TStaffLayout* GetRowBelow(int distance) const;
+    // 1 for a step of the row below, -1 for one of the row above.
+    static int GetRowDistance(int step);
     double SnapToGrid(double coordinate) const;
     double SnapThickness(double thickness) const;
     // A stroke of that many page units on a staff of ordinary size; thinner on a smaller one.

@@ -87,6 +87,7 @@ public:
     void DrawStem(int x, int durationCode, int lowStep, int highStep, int length, bool grace, int tremoloStrokes,
                   bool beamed);
     // The extreme steps of the heads on each side of the stem; a side without heads passes low > high.
+    // The lines go on the staff that `bottomLineStep` names.
     void DrawLedgerLines(int x, int leftLow, int leftHigh, int rightLow, int rightHigh, LedgerHeads heads,
                          int bottomLineStep, int topLineStep);
     // x is the middle of the first dot.
@@ -119,6 +120,8 @@ public:
     void DrawBarlineText(int x, int barNumber);
     // Bit n of `endings` stands for ending n + 1.
     void DrawEndingBracket(int x, bool atLineStart, bool atLineEnd, std::uint32_t endings, bool closes);
+    // The stretch of an ending's line between its hooks.
+    void DrawEndingLine(int left, int right);
     void DrawJumpMark(int x, int position, int jumpKind);
 
     // Marks and words.

@@ -19,6 +19,7 @@ class CChunk;
 class CClefChunk;
 class CDurationChunk;
 class CDynaSymbolChunk;
+class CGraphicItemPool;
 class CKeySignatureChunk;
 class CLineStaff;
 class CMeasureChunk;
@@ -30,6 +31,7 @@ class CSystemManager;
 class CTimeSignatureChunk;
 class CVerticalEventChunk;
 struct CVisitingVe;
+struct TBarInsets;
 struct TPasteContext;
 
 enum class MeasureParam {
@@ -187,6 +189,7 @@ public:
     const CLineStaff* GetRow() const { return m_row; }
     int GetOriginX() const { return m_originX; }
     void SetRowPlace(const CLineStaff* row, int originX);
+    void CreateLineItems(CGraphicItemPool& pool, int lineSpacing, const TBarInsets& insets);
 
     // Deletes the symbols from one x to another, both included, but leaves spanners that merely pass.
     void DeleteRange(CUndoTransaction& transaction, int fromX, int toX, bool keepClefs = false);

@@ -8,6 +8,8 @@
 
 namespace notavio {
 
+class CPartLayout;
+
 enum class PartParam {
     ShowTitle,
     ShowComposer,
@@ -38,6 +40,10 @@ public:
     const CPartPageTemplates& GetPageTemplates() const { return m_pageTemplates; }
     void SetPageTemplates(const CPartPageTemplates& templates) { m_pageTemplates = templates; }
 
+    // The pages and lines, as of the last Reformat.
+    CPartLayout& GetLayout();
+    void Reformat();
+
     // A main staff, laid out like its neighbour.
     CStaff* CreateStaff(CUndoTransaction& transaction, int index, int instrumentTemplate = 0);
     // Rebuilds every spanner.
@@ -58,7 +64,8 @@ private:
     std::string m_name;
     std::array<int, 4> m_params{};
     CPartPageTemplates m_pageTemplates;
-    bool m_wasDrumPart = false; // As read, until the part enters a score.
+    std::shared_ptr<CPartLayout> m_layout; // Not shared, but this way the class need not be known here.
+    bool m_wasDrumPart = false;            // As read, until the part enters a score.
 };
 
 } // namespace notavio

@@ -19,6 +19,9 @@ namespace notavio {
 class CETextStyleMgr;
 class CPart;
 class CScoreDocument;
+class CScoreDrawContext;
+class CScorePage;
+struct TPageDrawOptions;
 
 enum class ScoreParam { RecognizedLayout }; // Set while the lines and pages are still those of the scan.
 enum class ViewMode { Horizontal, Vertical, Facing, Long };
@@ -118,6 +121,14 @@ public:
     // Changes whenever lines and pages have been laid out anew; never 0.
     unsigned GetLayoutCounter() const { return m_layoutCounter; }
     void TouchLayout();
+    // Breaks one part or all into lines and pages again, redoing only what has changed.
+    void Reformat(CPart* only = nullptr);
+    // The pages of all parts, as of the last Reformat.
+    int GetPageCount() const;
+    CScorePage* GetPage(int index) const;
+    // Arranges the pages on the context's desk as the view mode says; needed after each Reformat or change of zoom.
+    void LayoutPages(CScoreDrawContext& context) const;
+    void DrawPages(CScoreDrawContext& context, const TPageDrawOptions& options) const;
 
     CScoreChanges& GetChanges() { return m_changes; }
     // Brings timing, accidentals and spanners up to date. Every edit ends with this; call it sooner when needed.

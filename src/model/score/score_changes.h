@@ -40,6 +40,8 @@ public:
 
     TSoundChanges TakeSound();
     TLooksChanges TakeLooks();
+    // The same changes once more, for the lines and pages, which may be broken again in the middle of an edit.
+    TLooksChanges TakeLayout();
 
     // Rebuilds the spanners and runs the passes over the notes wherever the sound has changed since the last time.
     void UpdateStale();
