@@ -26,6 +26,17 @@ TStaffSample TStaffLines::GetLinesAt(int x) const
     return sample;
 }
 
+TStaffLines TStaffLines::Part(int from, int to) const
+{
+    TStaffLines part = *this;
+    std::erase_if(part.samples, [&](const TStaffSample& sample) { return sample.x <= from || sample.x >= to; });
+    part.samples.insert(part.samples.begin(), GetLinesAt(from));
+    part.samples.push_back(GetLinesAt(to));
+    part.SetLeft(from);
+    part.SetRight(to);
+    return part;
+}
+
 std::vector<TStaffRange> ListSystems(const std::vector<TStaffLines>& staves)
 {
     std::vector<TStaffRange> systems;

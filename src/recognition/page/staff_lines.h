@@ -81,6 +81,9 @@ struct TStaffLines {
     // The lines at a column. At or beyond an end of the staff this is the end sample, with that sample's column.
     TStaffSample GetLinesAt(int x) const;
 
+    // The staff between two of its columns.
+    TStaffLines Part(int from, int to) const;
+
     // Move an end together with its sample.
     void SetLeft(int x) { left = samples.front().x = x; }
     void SetRight(int x) { right = samples.back().x = x; }

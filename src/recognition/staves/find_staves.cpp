@@ -1,6 +1,7 @@
 #include "recognition/staves/find_staves.h"
 
 #include "recognition/staves/staff_builder.h"
+#include "recognition/staves/staff_fitting.h"
 #include "recognition/staves/staff_refinement.h"
 #include "recognition/staves/staff_tracking.h"
 #include "recognition/staves/systems.h"
@@ -24,6 +25,8 @@ void FindStaffLines(TPageState& page)
     RefineStaves(page);
     GetSystems(page);
     DropBackwardSamples(page);
+    for (TStaffLines& staff : page.staves)
+        FitStaffToInk(page, staff);
     MeasureSkew(page);
     SplitSideBySideSystems(page);
 }

@@ -62,17 +62,6 @@ std::optional<TColumns> FindGap(const TPageState& page, const TRect& area, TColu
     return std::nullopt;
 }
 
-TStaffLines PartOfStaff(const TStaffLines& staff, int left, int right)
-{
-    TStaffLines part = staff;
-    std::erase_if(part.samples, [&](const TStaffSample& sample) { return sample.x <= left || sample.x >= right; });
-    part.samples.insert(part.samples.begin(), staff.GetLinesAt(left));
-    part.samples.push_back(staff.GetLinesAt(right));
-    part.SetLeft(left);
-    part.SetRight(right);
-    return part;
-}
-
 void SplitSystem(TPageState& page, TStaffRange system, TColumns gap)
 {
     std::vector<TStaffLines> rightParts;
@@ -80,9 +69,9 @@ void SplitSystem(TPageState& page, TStaffRange system, TColumns gap)
         TStaffLines& staff = page.staves[index];
         const bool isFirst = index == system.first;
         const bool isLast = index == system.Last();
-        rightParts.push_back(PartOfStaff(staff, gap.right, staff.right));
+        rightParts.push_back(staff.Part(gap.right, staff.right));
         rightParts.back().sideBySide = {.rightPart = true, .firstOfRight = isFirst, .lastOfRight = isLast};
-        staff = PartOfStaff(staff, staff.left, gap.left);
+        staff = staff.Part(staff.left, gap.left);
         staff.sideBySide = {.leftPart = true, .firstOfLeft = isFirst, .lastOfLeft = isLast};
     }
     page.staves.insert(page.staves.begin() + system.end, rightParts.begin(), rightParts.end());

@@ -101,7 +101,7 @@ public:
 
         AddLinesBelow();
         AddLinesAbove();
-        TStaffTrace trace{.spacing = m_spacing, .runsUsed = m_runsUsed};
+        TStaffTrace trace{.spacing = m_spacing};
         for (const TLongRun& line : m_lines)
             trace.lines.push_back(MakeLineTrace(m_page, line));
         return trace;

@@ -39,7 +39,6 @@ struct TStaffTrace {
 
     std::vector<TLineTrace> lines; // From the top down.
     int spacing = 0;
-    int runsUsed = 0; // How many long runs of the table became lines.
     TLineEnds leftEnds;
     TLineEnds rightEnds;
 

@@ -1,5 +1,6 @@
 #include "recognition/staves/staff_tracking.h"
 
+#include "recognition/staves/staff_fitting.h"
 #include "recognition/staves/staff_trace.h"
 
 namespace notavio {
@@ -106,18 +107,36 @@ bool IsDark(const TPageState& page, const std::vector<TStaffSample>& samples)
     return darkAreas > 0 && lightAreas <= 2;
 }
 
-bool IsAcceptable(const TPageState& page, const TStaffLines& staff)
+std::optional<TStaffLines> StoreStaff(const TPageState& page, const TStaffTrace& trace)
 {
-    return staff.Width() >= page.Width() >> 3 &&
-           std::ranges::none_of(staff.samples, [&](const auto& sample) { return HasImplausibleLines(page, sample); }) &&
-           !IsDark(page, staff.samples);
+    TStaffLines staff = SampleTrace(trace);
+    if (staff.Width() < 2 * page.longUnit)
+        return std::nullopt;
+    FitStaffToInk(page, staff);
+    MoveToPrintedEnds(page, staff);
+    if (staff.Width() < page.Width() >> 3 ||
+        std::ranges::any_of(staff.samples, [&](const auto& sample) { return HasImplausibleLines(page, sample); }) ||
+        IsDark(page, staff.samples) || !LiesOnInk(page, staff))
+        return std::nullopt;
+    return staff;
+}
+
+void RecordTrace(CFindings& findings, const TStaffTrace& trace)
+{
+    for (const TLineTrace& line : trace.lines) {
+        for (size_t point = 1; point < line.points.size(); ++point)
+            findings.AddLine("traces", line.points[point - 1], line.points[point], FindingColor::Teal);
+    }
 }
 
 std::vector<TStaffLines> WalkLongRuns(TPageState& page, const TLongRunTable& table)
 {
+    for (const TLongRun& run : table.runs)
+        page.findings.AddLine("runs", run.left, run.right, FindingColor::Pink);
+
     const int minStaffGap = page.longUnit - page.longUnit / 4;
     std::vector<TStaffLines> staves;
-    int previousRow = 0;
+    int previousRow = -minStaffGap;
     for (int index = 0; index + 2 < std::ssize(table.runs); ++index) {
         if (table.runs[index].row - previousRow < minStaffGap)
             continue;
@@ -125,28 +144,98 @@ std::vector<TStaffLines> WalkLongRuns(TPageState& page, const TLongRunTable& tab
         if (!trace)
             continue;
         TraceStaff(page, *trace, table.centre);
-        for (const TLineTrace& line : trace->lines) {
-            for (size_t point = 1; point < line.points.size(); ++point)
-                page.findings.AddLine("traces", line.points[point - 1], line.points[point], FindingColor::Teal);
+        RecordTrace(page.findings, *trace);
+        if (std::optional<TStaffLines> staff = StoreStaff(page, *trace)) {
+            previousRow = staff->GetLinesAt(table.centre).Bottom();
+            staves.push_back(*std::move(staff));
         }
-        if (TStaffLines staff = SampleTrace(*trace); IsAcceptable(page, staff)) {
-            staves.push_back(std::move(staff));
-            index += trace->runsUsed - 1;
-        }
-        previousRow = table.runs[index].row;
     }
     return staves;
+}
+
+bool Covers(const TStaffLines& staff, TPoint point, int reach)
+{
+    const TStaffSample lines = staff.GetLinesAt(point.x);
+    return point.x >= staff.left - reach && point.x <= staff.right + reach &&
+           point.y >= lines.Top() - staff.lineSpacing && point.y <= lines.Bottom() + staff.lineSpacing;
+}
+
+// The staves that cross another column than the page's middle, apart from those that are known.
+std::vector<TStaffLines> TrackMoreStaves(TPageState& page, int centre, const TLongRunTable& middle,
+                                         const std::vector<TStaffLines>& known)
+{
+    TLongRunTable table = ScanLongRuns(page, centre);
+    std::erase_if(table.runs, [&](const TLongRun& run) {
+        return std::ranges::any_of(known, [&](const TStaffLines& staff) {
+            return Covers(staff, {centre, run.row}, 2 * page.longUnit);
+        });
+    });
+    FilterLongRuns(page, table);
+    if (!known.empty() && middle.mainSpacing != 0) {
+        table.minLineDistance = middle.minLineDistance;
+        table.mainSpacing = middle.mainSpacing;
+        table.smallSpacing = middle.smallSpacing;
+    }
+    return WalkLongRuns(page, table);
+}
+
+// A short staff is part of the music, and not an ossia or an example in a footnote, if it is printed as large as the
+// others and begins or ends where they do.
+bool BelongsToMusic(const TPageState& page, const TStaffLines& staff, const std::vector<TStaffLines>& known)
+{
+    const auto isAlike = [&](const TStaffLines& other) {
+        return std::abs(staff.lineSpacing - other.lineSpacing) <= std::max(1, other.lineSpacing / 12) &&
+               std::min(std::abs(staff.left - other.left), std::abs(staff.right - other.right)) <= 2 * page.longUnit;
+    };
+    return known.empty() || staff.Width() >= page.Width() / 2 || std::ranges::any_of(known, isAlike);
+}
+
+// How far one staff lies below another, taken where they are nearest.
+int RowsBelow(const TStaffLines& staff, const TStaffLines& other)
+{
+    const int x = (std::max(staff.left, other.left) + std::min(staff.right, other.right)) / 2;
+    return staff.GetLinesAt(x).Top() - other.GetLinesAt(x).Top();
+}
+
+// Staves on the same rows become one, which is cut again once the systems are known.
+void JoinSideways(TStaffLines& staff, const TStaffLines& other)
+{
+    if (other.left <= staff.right && staff.left <= other.right)
+        return;
+    staff.samples.insert(staff.samples.end(), other.samples.begin(), other.samples.end());
+    std::ranges::stable_sort(staff.samples, {}, &TStaffSample::x);
+    staff.left = staff.First().x;
+    staff.right = staff.Last().x;
+}
+
+void InsertInOrder(std::vector<TStaffLines>& staves, const TStaffLines& staff)
+{
+    const int clearance = staff.First().Height() + staff.lineSpacing;
+    const auto next =
+        std::ranges::find_if(staves, [&](const auto& other) { return RowsBelow(staff, other) < clearance; });
+    if (next == staves.end() || RowsBelow(staff, *next) <= -clearance)
+        staves.insert(next, staff);
+    else if (std::abs(RowsBelow(staff, *next)) <= staff.lineSpacing / 2)
+        JoinSideways(*next, staff);
 }
 
 } // namespace
 
 std::vector<TStaffLines> TrackStaves(TPageState& page)
 {
-    TLongRunTable table = ScanLongRuns(page, page.Width() / 2);
-    FilterLongRuns(page, table);
-    for (const TLongRun& run : table.runs)
-        page.findings.AddLine("runs", run.left, run.right, FindingColor::Pink);
-    return WalkLongRuns(page, table);
+    TLongRunTable middle = ScanLongRuns(page, page.Width() / 2);
+    FilterLongRuns(page, middle);
+    std::vector<TStaffLines> staves = WalkLongRuns(page, middle);
+
+    // A short system may not reach the middle of the page, and slurs or beams may hide a staff just there.
+    constexpr int kOtherCentres[] = {6, 10, 4, 12, 2, 14}; // In sixteenths of the page's width.
+    for (const int sixteenths : kOtherCentres) {
+        for (const TStaffLines& staff : TrackMoreStaves(page, page.Width() * sixteenths / 16, middle, staves)) {
+            if (BelongsToMusic(page, staff, staves))
+                InsertInOrder(staves, staff);
+        }
+    }
+    return staves;
 }
 
 } // namespace notavio
