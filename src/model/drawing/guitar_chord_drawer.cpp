@@ -23,6 +23,12 @@ double GetLineWidth(const TChordDrawOptions& options)
     return kLineThickness * options.unit;
 }
 
+// From the nut down to the baseline of the name.
+double GetNameDepth(int appearance)
+{
+    return (appearance == NameOnly ? 4 : -1.5) * kFretDistance;
+}
+
 void DrawGrid(ICanvas& canvas, const TChordGrid& grid, const TChordDrawOptions& options)
 {
     const double half = GetLineWidth(options) / 2;
@@ -129,7 +135,7 @@ TChordGrid CGuitarChordChunkDrawer::Draw(ICanvas& canvas, TPointF bottomMiddle, 
     TFont font = m_nameFont;
     if (options.appearance == DiagramAndName || options.appearance == NameOnly) {
         font.size *= options.unit;
-        const double baseline = nut + (options.appearance == NameOnly ? 4 : -1.5) * fretDistance;
+        const double baseline = nut + GetNameDepth(options.appearance) * options.unit;
         canvas.DrawText(m_name, {bottomMiddle.x - GetTextWidth(m_name, font) / 2, baseline}, font, textColour);
     }
     if (options.appearance != DiagramAndName && options.appearance != DiagramOnly)
@@ -143,6 +149,19 @@ TChordGrid CGuitarChordChunkDrawer::Draw(ICanvas& canvas, TPointF bottomMiddle, 
         canvas.DrawText(Format("%dfr.", m_chord.baseFret), origin, font, textColour);
     }
     return grid;
+}
+
+TRectF CGuitarChordChunkDrawer::GetBounds(int appearance) const
+{
+    const double nut = -(GetRowCount() - 1) * kFretDistance;
+    const double halfWidth = (GetStringCount() + 1) * kStringDistance / 2;
+    const double labelWidth = m_chord.baseFret < 2 ? 0 : (m_chord.baseFret < 10 ? 2.2 : 3.2) * kStringDistance;
+    const TRectF diagram{-halfWidth, nut - kFretDistance, halfWidth + labelWidth, 0};
+
+    const double halfName = std::max(kStringDistance, GetTextWidth(m_name, m_nameFont) / 2);
+    const double baseline = nut + GetNameDepth(appearance);
+    const TRectF name{-halfName, baseline - m_nameFont.size * kCapitalHeight, halfName, baseline};
+    return appearance == NameOnly ? name : appearance == DiagramOnly ? diagram : diagram.United(name);
 }
 
 TChordGrid CGuitarChordChunkDrawer::DrawCentred(ICanvas& canvas, TPointF middle, const TChordDrawOptions& options) const

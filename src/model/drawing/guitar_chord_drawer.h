@@ -43,6 +43,8 @@ public:
     TChordGrid Draw(ICanvas& canvas, TPointF bottomMiddle, const TChordDrawOptions& options) const;
     TChordGrid DrawCentred(ICanvas& canvas, TPointF middle, const TChordDrawOptions& options) const;
     TChordGrid DrawLeftAligned(ICanvas& canvas, TPointF leftMiddle, const TChordDrawOptions& options) const;
+    // What Draw covers with that appearance, in diagram units from the middle of the bottom fret line.
+    TRectF GetBounds(int appearance) const;
 
 private:
     int GetStringCount() const;

@@ -69,8 +69,8 @@ public:
     bool HasJumpOfKind(JumpKind kind) const { return FindJumpOfKind(kind) != nullptr; }
     void DeleteJumps(CUndoTransaction& transaction);
 
-    // Takes over, unrecorded, what the barline after a page or line break says, when the two become one.
-    void MergeFrom(CBarlineChunk& other);
+    // Takes over the left repeat, the endings and the jumps of a barline that is about to become one with this.
+    void MergeFrom(CUndoTransaction& transaction, const CBarlineChunk& other);
     void CopyAttributesTo(CBarlineChunk& target, CUndoTransaction& transaction) const;
     // Makes one bar of the two on its sides. False for the first and the last barline of a part.
     bool RemoveByJoiningBars(CUndoTransaction& transaction);

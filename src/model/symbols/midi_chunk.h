@@ -29,7 +29,7 @@ public:
     static CMidiChunk* Create(CUndoTransaction& transaction, CMeasure& measure, KindTag tag, TMidiEventRecord event);
 
     const TMidiEventRecord& GetEvent() const { return m_event; }
-    void SetEvent(const TMidiEventRecord& event) { m_event = event; }
+    void SetEvent(const TMidiEventRecord& event);
     // A new time also moves the symbol.
     void ChangeEvent(CUndoTransaction& transaction, const TMidiEventRecord& event);
     void MoveToMidiPosition(CUndoTransaction& transaction, CSystem& bar, int time);

@@ -48,6 +48,7 @@ public:
 
     bool Delete(CUndoTransaction& transaction, const CGraphicItem* item = nullptr) override;
     bool IsAlwaysCopied() const override { return true; }
+    void ListAffectedMeasures(std::vector<CMeasure*>& measures) const override;
     CTimeSignatureChunk* PasteTo(CSystem& target, const TPasteContext& context) const;
 
     void CreateGraphicItems(CGraphicItemPool& pool, const TItemPlacement& at);
