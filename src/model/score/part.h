@@ -3,12 +3,15 @@
 // One part of a score: a run of pages of its own, such as a movement or a player's extract, with its grid of bars and
 // staves, its name and its page formats.
 
+#include "model/score/page_image_list.h"
 #include "model/score/page_template.h"
 #include "model/score/system_manager.h"
 
 namespace notavio {
 
 class CPartLayout;
+
+class CPlayOrder;
 
 enum class PartParam {
     ShowTitle,
@@ -44,6 +47,10 @@ public:
     CPartLayout& GetLayout();
     void Reformat();
 
+    CPageImageList& GetPageImages() { return m_pageImages; }
+    const CPageImageList& GetPageImages() const { return m_pageImages; }
+    void BuildPlayOrder(CPlayOrder& order) const;
+
     // A main staff, laid out like its neighbour.
     CStaff* CreateStaff(CUndoTransaction& transaction, int index, int instrumentTemplate = 0);
     // Rebuilds every spanner.
@@ -64,6 +71,7 @@ private:
     std::string m_name;
     std::array<int, 4> m_params{};
     CPartPageTemplates m_pageTemplates;
+    CPageImageList m_pageImages;
     std::shared_ptr<CPartLayout> m_layout; // Not shared, but this way the class need not be known here.
     bool m_wasDrumPart = false;            // As read, until the part enters a score.
 };

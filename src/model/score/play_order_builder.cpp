@@ -171,7 +171,8 @@ CPlayOrderBuilder::TNextBar CPlayOrderBuilder::FollowJumps(int bar)
 
     TakeDaCapoAlSegno(bar);
     TakeAlCoda(bar);
-    if (const std::optional<int> segno = Claim(bar, JumpKind::DalSegno) ? FindBarWithSign(JumpKind::Segno) : TNextBar()) {
+    if (const std::optional<int> segno =
+            Claim(bar, JumpKind::DalSegno) ? FindBarWithSign(JumpKind::Segno) : TNextBar()) {
         Unfold(*segno, m_lastBar);
         return std::nullopt;
     }
@@ -257,7 +258,8 @@ CPlayOrderBuilder::TNextBar CPlayOrderBuilder::FollowLastPassJumps(int bar, TSec
     const int next = std::max(bar, TakeAlCoda(bar).value_or(bar)) + 1;
     if (TakeAlFine(bar))
         return std::nullopt;
-    if (const std::optional<int> segno = Claim(bar, JumpKind::DalSegno) ? FindBarWithSign(JumpKind::Segno) : TNextBar()) {
+    if (const std::optional<int> segno =
+            Claim(bar, JumpKind::DalSegno) ? FindBarWithSign(JumpKind::Segno) : TNextBar()) {
         if (*segno >= section.first && *segno <= section.last)
             return segno;
         Unfold(*segno, m_lastBar);

@@ -111,6 +111,11 @@ public:
     void SetDrumMap(const CDrumStaffMap& map) { m_drumMap = map; }
     void ChangeDrumMap(CUndoTransaction& transaction, const CDrumStaffMap& map);
 
+    // Starts all four voices at that place between left (0) and right (127).
+    void SetPan(CUndoTransaction& transaction, int pan);
+    // Shows the measures of an ossia staff that an ossia covers, and empties and hides the rest. True if any shows.
+    bool SyncOssiaMeasures(CUndoTransaction& transaction);
+
     // Deletes the staff with its content and its ossia staves. The only main staff of a part is refused.
     bool Delete(CUndoTransaction& transaction);
 

@@ -8,7 +8,12 @@
 #include "model/score/staff.h"
 #include "model/score/system.h"
 
+#include <functional>
+#include <span>
+
 namespace notavio {
+
+struct TPasteContext;
 
 class CSystemManager {
 public:
@@ -77,6 +82,53 @@ public:
     // Runs by itself when bars come or go.
     void NumberBars(int firstBar = 0);
     void UpdateMeasures();
+
+    // Commands on all bars or staves (grid_commands.cpp).
+    void ExpandMultiRests(CUndoTransaction& transaction);
+    // Joins the staves with a brace when there are exactly two main staves.
+    void SetStaffBrackets(CUndoTransaction& transaction);
+    void RemapStaffTemplates(CUndoTransaction& transaction, std::span<const int> newIndexes);
+    // Works out every bar's start tempo from the score's default tempo and the marks before it.
+    void PropagateStartTempi();
+    // Beams the selected stems voice by voice; a selection that lies in one beam is taken out of it instead.
+    void BeamNotes(CUndoTransaction& transaction);
+    using TVoiceUsage = std::vector<std::array<bool, kVoiceCount>>; // By staff.
+    TVoiceUsage GetVoiceUsage() const;
+    void DeleteNewVoices(CUndoTransaction& transaction, const TVoiceUsage& before);
+    static void PanStaffPair(CUndoTransaction& transaction, CStaff& first, CStaff& second);
+    // Texts of that style go back to the default one.
+    void ResetTextStyle(CUndoTransaction& transaction, int style);
+    // Of the selected texts.
+    void SetTextStyle(CUndoTransaction& transaction, int style);
+    void ScaleWidths(CUndoTransaction& transaction, int percent);
+    void SetBarParam(CUndoTransaction& transaction, BarParam which, int value);
+    // For when that many page images are put before the part's own.
+    void ShiftImagePages(int pages);
+
+    // Pastes all bars, from that bar of another part on (grid_paste.cpp).
+    void PasteInto(CSystemManager& target, int firstBar, const TPasteContext& context) const;
+
+    // Clean-ups (grid_cleanup.cpp).
+    void DropEmptyContent(CUndoTransaction& transaction);
+    // When all bars are empty, it clears the grid.
+    void RemoveEmptyBars(CUndoTransaction& transaction);
+    void RemoveUselessClefs(CUndoTransaction& transaction);
+    void RemoveRepeatedKeySignatures(CUndoTransaction& transaction);
+    void KeepFirstTimeSignature(CUndoTransaction& transaction);
+    void DeleteUnusedOssiaStaves(CUndoTransaction& transaction);
+    // Where two ossia staves never show in the same bar, the upper one hands everything to the lower.
+    void MergeAdjacentOssiaStaves(CUndoTransaction& transaction);
+
+    // For recognised pages (grid_recognition.cpp).
+    // Pairs the staves from the top or from the bottom and takes over the other grid's bars. Nothing is recorded.
+    void AppendPart(CSystemManager& other, bool fromTheEnd);
+    // Dissolves the bars that hold nothing but the signs at the start or the end of a printed line.
+    void NormalizeSignatureBars(CUndoTransaction& transaction);
+    void NumberUnreadEndings(CUndoTransaction& transaction);
+    void MatchTablatureStaves(CUndoTransaction& transaction);
+    // Runs the three above and the clean-ups around the recogniser's own work on each staff, which answers false to
+    // stop. True when it has run to the end.
+    bool FinishRecognition(CUndoTransaction& transaction, const std::function<bool(CStaff&)>& finishStaff);
 
 private:
     friend class COpStaffPresence;

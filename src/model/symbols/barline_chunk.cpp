@@ -20,16 +20,11 @@ BarlineType OrSingle(BarlineType type)
 BarlineType WithLeftRepeat(BarlineType type)
 {
     switch (type) {
-    case BarlineType::Single:
-        return BarlineType::LeftRepeat;
-    case BarlineType::Double:
-        return BarlineType::LeftRepeatAfterDouble;
-    case BarlineType::Ending:
-        return BarlineType::LeftRepeatAfterEnding;
-    case BarlineType::RightRepeat:
-        return BarlineType::DoubleRepeat;
-    default:
-        return type;
+    case BarlineType::Single: return BarlineType::LeftRepeat;
+    case BarlineType::Double: return BarlineType::LeftRepeatAfterDouble;
+    case BarlineType::Ending: return BarlineType::LeftRepeatAfterEnding;
+    case BarlineType::RightRepeat: return BarlineType::DoubleRepeat;
+    default: return type;
     }
 }
 
@@ -51,14 +46,10 @@ bool CBarlineChunk::IsPlain() const
 int CBarlineChunk::GetParam(BarlineParam param) const
 {
     switch (param) {
-    case BarlineParam::Type:
-        return static_cast<int>(m_type);
-    case BarlineParam::Hidden:
-        return IsHidden();
-    case BarlineParam::PageLayout:
-        return static_cast<int>(m_pageLayout);
-    case BarlineParam::RepeatCount:
-        return m_repeatCount;
+    case BarlineParam::Type: return static_cast<int>(m_type);
+    case BarlineParam::Hidden: return IsHidden();
+    case BarlineParam::PageLayout: return static_cast<int>(m_pageLayout);
+    case BarlineParam::RepeatCount: return m_repeatCount;
     }
     return 0;
 }
@@ -66,18 +57,13 @@ int CBarlineChunk::GetParam(BarlineParam param) const
 void CBarlineChunk::ApplyParam(BarlineParam param, int value)
 {
     switch (param) {
-    case BarlineParam::Type:
-        SetType(static_cast<BarlineType>(value));
-        break;
-    case BarlineParam::Hidden:
-        SetHidden(value != 0);
-        break;
+    case BarlineParam::Type: SetType(static_cast<BarlineType>(value)); break;
+    case BarlineParam::Hidden: SetHidden(value != 0); break;
     case BarlineParam::PageLayout:
-        m_pageLayout = std::clamp(static_cast<BarlineBreak>(value), BarlineBreak::Default, BarlineBreak::NeverBreakLine);
+        m_pageLayout =
+            std::clamp(static_cast<BarlineBreak>(value), BarlineBreak::Default, BarlineBreak::NeverBreakLine);
         break;
-    case BarlineParam::RepeatCount:
-        m_repeatCount = std::clamp(value, kDefaultRepeatCount, kMaxRepeatCount);
-        break;
+    case BarlineParam::RepeatCount: m_repeatCount = std::clamp(value, kDefaultRepeatCount, kMaxRepeatCount); break;
     }
 }
 

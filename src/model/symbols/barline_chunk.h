@@ -33,6 +33,8 @@ class CBarlineChunk final : public CBarBoundary {
 public:
     static constexpr int kDefaultRepeatCount = 2;
     static constexpr int kMaxRepeatCount = 8;
+    // The mask that recognition gives an ending whose number it could not read.
+    static constexpr std::uint32_t kUnreadEndings = 255;
 
     explicit CBarlineChunk(ObjectId id, BarlineType type = BarlineType::Single);
     ~CBarlineChunk() override;

@@ -133,9 +133,9 @@ void CClefChunk::Draw(CScoreDrawContext& context, const CGraphicItem& item, unsi
 bool CClefChunk::MatchesFilter(const CGraphicItem& /*item*/, const TEditFilter& filter) const
 {
     const bool isOwnTool = filter.UsesToolIn(Tool::TrebleClef, Tool::BassClefOctaveDown);
-    return IsPitched(m_kind) && (filter.forced || (filter.IsIn(EditMode::Insert) && isOwnTool) ||
-                                 filter.Deletes(isOwnTool) || filter.IsIn(EditMode::Select) ||
-                                 filter.TogglesVisibility());
+    return IsPitched(m_kind) &&
+           (filter.forced || (filter.IsIn(EditMode::Insert) && isOwnTool) || filter.Deletes(isOwnTool) ||
+            filter.IsIn(EditMode::Select) || filter.TogglesVisibility());
 }
 
 Tool CClefChunk::GetToolId() const

@@ -23,18 +23,12 @@ struct TJumpRow {
 };
 
 constexpr TJumpRow kJumps[] = {
-    {Tool::DaCapoAlCoda, KeepsTo::OldLine, 9, 1},
-    {Tool::DalSegnoAlCoda, KeepsTo::OldLine, 9, 1},
-    {Tool::DaCapoAlFine, KeepsTo::OldLine, 9, 1},
-    {Tool::DaCapoAlSegno, KeepsTo::OldLine, 9, 1},
-    {Tool::Fine, KeepsTo::OldLine, 2, 2},
-    {Tool::Segno, KeepsTo::NewLine, 1, 1},
-    {Tool::DalSegnoAlFine, KeepsTo::OldLine, 9, 1},
-    {Tool::Coda, KeepsTo::NewLine, 1, 1},
-    {Tool::ToCoda, KeepsTo::OldLine, 7, 3},
-    {Tool::RepeatLastMeasure, KeepsTo::Both, 1, 1},
-    {Tool::DaCapo, KeepsTo::OldLine, 2, 2},
-    {Tool::DalSegno, KeepsTo::OldLine, 2, 2},
+    {Tool::DaCapoAlCoda, KeepsTo::OldLine, 9, 1},   {Tool::DalSegnoAlCoda, KeepsTo::OldLine, 9, 1},
+    {Tool::DaCapoAlFine, KeepsTo::OldLine, 9, 1},   {Tool::DaCapoAlSegno, KeepsTo::OldLine, 9, 1},
+    {Tool::Fine, KeepsTo::OldLine, 2, 2},           {Tool::Segno, KeepsTo::NewLine, 1, 1},
+    {Tool::DalSegnoAlFine, KeepsTo::OldLine, 9, 1}, {Tool::Coda, KeepsTo::NewLine, 1, 1},
+    {Tool::ToCoda, KeepsTo::OldLine, 7, 3},         {Tool::RepeatLastMeasure, KeepsTo::Both, 1, 1},
+    {Tool::DaCapo, KeepsTo::OldLine, 2, 2},         {Tool::DalSegno, KeepsTo::OldLine, 2, 2},
 };
 
 const TJumpRow& GetRow(JumpKind kind)

@@ -23,20 +23,14 @@ TKeySteps GetKeySteps(ClefKind clef)
     switch (clef) {
     case ClefKind::Treble:
     case ClefKind::TrebleOctaveUp:
-    case ClefKind::TrebleOctaveDown:
-        return {{8, 5, 9, 6, 3, 7, 4}, {4, 7, 3, 6, 2, 5, 1}};
+    case ClefKind::TrebleOctaveDown: return {{8, 5, 9, 6, 3, 7, 4}, {4, 7, 3, 6, 2, 5, 1}};
     case ClefKind::Bass:
     case ClefKind::BassOctaveUp:
-    case ClefKind::BassOctaveDown:
-        return {{6, 3, 7, 4, 1, 5, 2}, {2, 5, 1, 4, 0, 3, -1}};
-    case ClefKind::MezzoSoprano:
-        return {{5, 2, 6, 3, 7, 4, 8}, {8, 4, 7, 3, 6, 2, 5}};
-    case ClefKind::Alto:
-        return {{7, 4, 8, 5, 9, 6, 3}, {3, 6, 2, 5, 1, 4, 0}};
-    case ClefKind::Tenor:
-        return {{2, 6, 3, 7, 4, 8, 5}, {5, 8, 4, 7, 3, 6, 2}};
-    default:
-        return {};
+    case ClefKind::BassOctaveDown: return {{6, 3, 7, 4, 1, 5, 2}, {2, 5, 1, 4, 0, 3, -1}};
+    case ClefKind::MezzoSoprano: return {{5, 2, 6, 3, 7, 4, 8}, {8, 4, 7, 3, 6, 2, 5}};
+    case ClefKind::Alto: return {{7, 4, 8, 5, 9, 6, 3}, {3, 6, 2, 5, 1, 4, 0}};
+    case ClefKind::Tenor: return {{2, 6, 3, 7, 4, 8, 5}, {5, 8, 4, 7, 3, 6, 2}};
+    default: return {};
     }
 }
 

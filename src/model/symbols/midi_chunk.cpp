@@ -81,7 +81,8 @@ CMeasureChunk* CMidiChunk::PasteTo(CMeasure& target, const TPasteContext& contex
 {
     auto* copy = static_cast<CMidiChunk*>(CMeasureChunk::PasteTo(target, context, xOffset));
     // An x is coarser than a time, so a copy that has not moved keeps the time it had.
-    if (copy && (copy->GetPosition() != GetPosition() || copy->GetMeasure()->GetLength() != GetMeasure()->GetLength())) {
+    if (copy &&
+        (copy->GetPosition() != GetPosition() || copy->GetMeasure()->GetLength() != GetMeasure()->GetLength())) {
         TMidiEventRecord event = m_event;
         event.time = copy->GetMeasure()->GetDuration(copy->GetPosition());
         context.transaction.Do<COpMidiChunkChg>(*copy, event);
@@ -96,9 +97,7 @@ void CMidiChunk::Read(CENFReadStream& stream)
     m_event.time = stream.InRange(stream.ReadI32(), 0, kLatestTime, "time of a MIDI event");
     m_event.channel = stream.InRange(stream.ReadI8(), kNoVoice, kHighestChannel, "MIDI channel");
     switch (GetTag()) {
-    case tag::kChannelPressure:
-        m_event.data2 = stream.ReadI32();
-        break;
+    case tag::kChannelPressure: m_event.data2 = stream.ReadI32(); break;
     case tag::kKeyPressure:
         m_event.data2 = stream.ReadI32();
         m_event.data1 = stream.ReadI32();
@@ -107,14 +106,9 @@ void CMidiChunk::Read(CENFReadStream& stream)
         m_event.data1 = stream.ReadI32();
         m_event.data2 = stream.ReadI32();
         break;
-    case tag::kProgramChange:
-        m_event.data1 = stream.ReadU8();
-        break;
-    case tag::kPitchBend:
-        m_event.data1 = stream.ReadI32();
-        break;
-    default:
-        m_event.bytes = stream.ReadByteVector();
+    case tag::kProgramChange: m_event.data1 = stream.ReadU8(); break;
+    case tag::kPitchBend: m_event.data1 = stream.ReadI32(); break;
+    default: m_event.bytes = stream.ReadByteVector();
     }
 }
 
@@ -125,9 +119,7 @@ void CMidiChunk::WriteBody(CENFWriteStream& stream) const
     stream.WriteI32(m_event.time);
     stream.WriteI8(m_event.channel);
     switch (GetTag()) {
-    case tag::kChannelPressure:
-        stream.WriteI32(m_event.data2);
-        break;
+    case tag::kChannelPressure: stream.WriteI32(m_event.data2); break;
     case tag::kKeyPressure:
         stream.WriteI32(m_event.data2);
         stream.WriteI32(m_event.data1);
@@ -136,14 +128,9 @@ void CMidiChunk::WriteBody(CENFWriteStream& stream) const
         stream.WriteI32(m_event.data1);
         stream.WriteI32(m_event.data2);
         break;
-    case tag::kProgramChange:
-        stream.WriteU8(m_event.data1);
-        break;
-    case tag::kPitchBend:
-        stream.WriteI32(m_event.data1);
-        break;
-    default:
-        stream.WriteBytes(m_event.bytes);
+    case tag::kProgramChange: stream.WriteU8(m_event.data1); break;
+    case tag::kPitchBend: stream.WriteI32(m_event.data1); break;
+    default: stream.WriteBytes(m_event.bytes);
     }
 }
 

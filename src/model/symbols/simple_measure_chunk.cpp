@@ -20,20 +20,13 @@ CSimpleMeasureChunk* CSimpleMeasureChunk::Create(CUndoTransaction& transaction, 
                                                  int kind, int x)
 {
     switch (tag) {
-    case tag::kBreath:
-        return InsertNewSymbol<CBreathChunk>(transaction, measure, x);
-    case tag::kRehearsal:
-        return InsertNewSymbol<CRehearsalChunk>(transaction, measure, x, kind);
-    case tag::kExpression:
-        return CExpressionChunk::Create(transaction, measure, x);
-    case tag::kDynamics:
-        return CDynaSymbolChunk::Create(transaction, measure, static_cast<DynamicsKind>(kind), x);
-    case tag::kTempoSymbol:
-        return CTempoSymbolChunk::Create(transaction, measure, static_cast<TempoWord>(kind), x);
-    case tag::kPedal:
-        return CPedalChunk::Create(transaction, measure, static_cast<PedalKind>(kind), x);
-    default:
-        return nullptr;
+    case tag::kBreath: return InsertNewSymbol<CBreathChunk>(transaction, measure, x);
+    case tag::kRehearsal: return InsertNewSymbol<CRehearsalChunk>(transaction, measure, x, kind);
+    case tag::kExpression: return CExpressionChunk::Create(transaction, measure, x);
+    case tag::kDynamics: return CDynaSymbolChunk::Create(transaction, measure, static_cast<DynamicsKind>(kind), x);
+    case tag::kTempoSymbol: return CTempoSymbolChunk::Create(transaction, measure, static_cast<TempoWord>(kind), x);
+    case tag::kPedal: return CPedalChunk::Create(transaction, measure, static_cast<PedalKind>(kind), x);
+    default: return nullptr;
     }
 }
 
