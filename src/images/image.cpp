@@ -73,6 +73,16 @@ std::int64_t CImage::CountInk() const
     return count;
 }
 
+int CImage::CountInk(const TRect& rect) const
+{
+    int count = 0;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right; ++x)
+            count += GetPixel(x, y);
+    }
+    return count;
+}
+
 int CImage::FindInRow(int x, int y, bool ink) const
 {
     const std::span<const std::uint8_t> row = Row(y);

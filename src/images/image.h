@@ -43,6 +43,7 @@ public:
     void Paste(int x, int y, const CImage& source);
 
     std::int64_t CountInk() const;
+    int CountInk(const TRect& rect) const;
 
     // The first column from x on that holds ink (or paper) in row y; the width if there is none.
     int FindInRow(int x, int y, bool ink) const;

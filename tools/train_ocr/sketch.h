@@ -1,0 +1,38 @@
+// Shapes put together in pixel coordinates, then printed and scanned with some random wear.
+#pragma once
+
+#include "images/image.h"
+#include "tools/train_ocr/fonts.h"
+#include "tools/train_ocr/random.h"
+
+namespace notavio {
+
+struct TPrint {
+    CImage image;
+    TPoint origin; // where the sketch's (0, 0) came to lie
+
+    // The part that shows a rectangle of the sketch.
+    CImage Crop(const TRectF& box) const;
+};
+
+class CSketch {
+public:
+    void Add(TOutline outline, TPointF at = {});
+    void AddPolygon(std::vector<TPointF> corners);
+    void AddRect(const TRectF& rect);
+    // A straight stroke whose thickness is measured vertically, like a beam's.
+    void AddStroke(TPointF from, TPointF to, double thickness);
+    // A slur, thickest in the middle, where it has risen by so much.
+    void AddArc(TPointF from, TPointF to, double rise, double thickness);
+
+    // About the origin; a positive slant leans to the right.
+    void Distort(double widening, double slant);
+
+    // With slight skew, blur, speckle and a shifted threshold.
+    TPrint Print(CRandom& random) const;
+
+private:
+    std::vector<TOutline> m_shapes;
+};
+
+} // namespace notavio
