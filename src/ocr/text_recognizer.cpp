@@ -66,6 +66,30 @@ int CTextRecognizer::ReadNumber(const CImage& page, const TRect& box)
     return character >= '0' && character <= '9' ? character - '0' : -1;
 }
 
+std::vector<COcrItem> CTextRecognizer::SplitAtHyphens(const COcrItem& word) const
+{
+    std::vector<COcrItem> parts;
+    COcrItem rest = word;
+    for (const COcrItem& hyphen : GetCharacters()) {
+        const std::size_t at = rest.text.find('-');
+        if (at == std::string::npos)
+            break;
+        if (hyphen.text != "-" || hyphen.lineId != word.lineId || !rest.rect.Contains(hyphen.rect))
+            continue;
+        if (at > 0) {
+            COcrItem& syllable = parts.emplace_back(rest);
+            syllable.text.resize(at);
+            syllable.rect.right = hyphen.rect.left;
+        }
+        parts.push_back(hyphen);
+        rest.text.erase(0, at + 1);
+        rest.rect.left = hyphen.rect.right;
+    }
+    if (!rest.text.empty())
+        parts.push_back(std::move(rest));
+    return parts;
+}
+
 int CTextRecognizer::GetLineCapHeight(int lineId) const
 {
     const TOcrLine* line = m_engine.FindLine(lineId);

@@ -29,6 +29,9 @@ public:
     std::vector<TOcrWordLine>& GetWords() { return m_engine.GetWordLines(); }
     const std::vector<TOcrWordLine>& GetWords() const { return m_engine.GetWordLines(); }
 
+    // Crowded lyrics run together at their hyphens. Gives "Ge-lieb" as "Ge", "-" and "lieb", each with its own box.
+    std::vector<COcrItem> SplitAtHyphens(const COcrItem& word) const;
+
     // By the lineId of a word; 0 and -1 for an unknown line.
     int GetLineCapHeight(int lineId) const;
     int GetLineTop(int lineId) const;

@@ -14,9 +14,8 @@ namespace notavio {
 
 namespace {
 
-double P(const char* n, double d) { return getenv(n) ? atof(getenv(n)) : d; }
-const TSvmOptions kForkOptions{.cost = P("FC", 0.03)};
-const TSvmOptions kLeafOptions{.cost = P("LC", 0.01), .positiveWeight = P("LW", 3)};
+constexpr TSvmOptions kForkOptions{.cost = 0.03};
+constexpr TSvmOptions kLeafOptions{.cost = 0.01, .positiveWeight = 3};
 constexpr TSvmOptions kItalicOptions{.cost = 0.003};
 constexpr std::uint32_t kExamStream = 200;
 
@@ -68,7 +67,7 @@ void TrainLeaves(const CSvmTrainer& trainer, const TSamples& samples, TLetterMod
 // The extremes of each feature, less the rare glyph that wear has ruined.
 void MeasureRanges(const TSamples& samples, TLetterModel& model)
 {
-    const double kRuinedShare = P("RS", 0.0005);
+    constexpr double kRuinedShare = 0.0007;
     for (int letterClass = 0; letterClass < kLetterClassCount; ++letterClass) {
         const TSampleRefs members = Select(samples, TClassSet().set(letterClass));
         const auto ruined = static_cast<std::size_t>(kRuinedShare * double(members.size()));
@@ -119,7 +118,6 @@ std::vector<COcrItem> Read(const TLetterModel& model, TGlyphComponent glyph, boo
     return CGlyphReader(glyph.image, {}, model).ReadBox(glyph, allowSplit);
 }
 
-std::map<std::string,int> g_conf;
 void ExamineFace(const TLetterModel& model, const TFace& face, CRandom& random, CTally& tally)
 {
     constexpr int kRounds = 20;
@@ -129,7 +127,6 @@ void ExamineFace(const TLetterModel& model, const TFace& face, CRandom& random, 
         for (const auto& [glyph, character] : PrintAlphabet(face, font, false, random)) {
             const COcrItem read = Read(model, glyph, false).front();
             const bool right = read.IsAccepted() && read.text.front() == GetClassOf(character, face);
-            if (!right) ++g_conf[ToUtf8(character)+">"+Windows1252ToUtf8(read.text+read.alternative)+(read.status == OcrStatus::OutOfRange?"R":"")];
             tally.Count("glyphs of unseen families read right", right);
             tally.Count("glyphs of unseen families read right: " + face.family, right);
             tally.Count("glyphs of unseen families refused by a leaf", read.status == OcrStatus::Rejected);
@@ -143,6 +140,7 @@ void ExamineFace(const TLetterModel& model, const TFace& face, CRandom& random, 
             std::string read;
             for (const COcrItem& piece : Read(model, pair->glyph, true))
                 read += piece.text;
+            tally.Count("pairs of touching letters taken for one letter", Read(model, pair->glyph, false).front().IsAccepted());
             tally.Count("pairs of touching letters split", read.size() == 2);
             tally.Count("pairs of touching letters split and read right",
                         read == std::string{GetClassOf(pair->text[0], face), GetClassOf(pair->text[1], face)});
@@ -165,7 +163,6 @@ void Examine(const TLetterModel& model)
             tally.Count("bits of music not taken for a letter", !Read(model, *debris, false).front().IsReadable());
     }
     tally.Report();
-    for (auto& [k,v] : g_conf) if (v>=6) std::printf("%s:%d ", k.c_str(), v);
 }
 
 std::string FormatModel(const TLetterModel& model)

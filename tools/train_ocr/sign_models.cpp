@@ -1,10 +1,12 @@
 // The grace-note and the jump-sign classifier, from drawn signs and from crops of real pages.
 
-#include "images/gear.h"
+#include "images/conversion.h"
+#include "images/page_file.h"
 #include "ocr/classifiers/linear_glyph_classifier.h"
 #include "tools/train_ocr/letter_samples.h"
 #include "tools/train_ocr/music_shapes.h"
 
+#include <numbers>
 #include <set>
 
 namespace notavio {
@@ -142,6 +144,12 @@ TSamples DrawSamples(const TSignTask& task, bool heldOut)
     });
 }
 
+CImage ToBilevel(DibImage crop)
+{
+    ToBilevelInPlace(crop);
+    return std::get<CImage>(crop.pixels);
+}
+
 // Every fifth crop is kept for the exam.
 void LoadCrops(const TSignTask& task, const fs::path& folder, TSamples& training, TSamples& exam)
 {
@@ -152,10 +160,10 @@ void LoadCrops(const TSignTask& task, const fs::path& folder, TSamples& training
             continue;
         int count = 0;
         for (const fs::path& file : std::set<fs::path>(fs::directory_iterator(labelFolder), {})) {
-            const CResult<CImage> crop = LoadCrop(file);
+            const CResult<DibImage> crop = LoadImagePage(file, 1);
             if (!crop)
                 throw std::runtime_error(crop.Error().message);
-            (++count % kExamStride == 0 ? exam : training).push_back({CLinearGlyphClassifier::GetFeatures(*crop), label});
+            (++count % kExamStride == 0 ? exam : training).push_back({CLinearGlyphClassifier::GetFeatures(ToBilevel(*crop)), label});
         }
     }
 }

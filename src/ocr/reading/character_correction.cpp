@@ -84,7 +84,7 @@ void MergeBrokenGlyphs(const TOcrLine& line, CGlyphReader& reader, std::vector<C
 
 void CorrectCharacter(const TOcrLine& line, CGlyphReader& reader, COcrItem& character)
 {
-    constexpr std::string_view kCommaLookAlikes = "l9y5";
+    constexpr std::string_view kCommaLookAlikes = "l9y5'";
     constexpr std::string_view kTallLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZbdfghklpqty";
 
     line.FixUnderscore(character);

@@ -38,6 +38,9 @@ bool StartsNewWord(const TOcrLine& line, const COcrItem& word, const COcrItem& c
         return true;
     if (gap > wordGap || std::abs(wordGap - gap) < std::abs(gap - letterGap) - kWordGapLead)
         return true;
+    // Where the notes crowd, lyrics are set far closer than in the rest of their line.
+    if (gap >= 2 * letterGap && gap > letterGap + line.GetMeanHeight() / 4)
+        return true;
     return word.text.find('f') == word.text.size() - 1 && gap > 0.7 * wordGap;
 }
 
