@@ -3,7 +3,7 @@
 //     notavio-make-dictionary en|de PATTERNS OUTPUT LIST...
 //
 // Hyphenation patterns serve printers, who never set off a single letter. Singers do ("mel-o-dy", "A-bend"), so
-// what the patterns leave with two sounding vowels is divided once more.
+// what the patterns leave with two sounding vowels is divided once more. A listed word that has bars keeps them.
 
 #include "base/files.h"
 #include "base/text.h"
@@ -55,6 +55,8 @@ private:
             return false;
         const std::string_view rest = word.substr(at + 1, pieceEnd - at - 1);
         const char before = word[at - 1];
+        if (before == '\'')
+            return true;
         if (before == 'l' && at >= 2 && !IsVowel(word, at - 2) && std::string_view("lrw").find(word[at - 2]) == word.npos)
             return false;
         if (rest == "d")
@@ -128,12 +130,14 @@ CStatus MakeDictionary(const std::vector<std::string>& arguments)
         std::string words = Utf8ToWindows1252(DecodeStoredText(std::string(bytes->begin(), bytes->end())));
         std::ranges::replace(words, ' ', '\n');
         for (const std::string_view word : Split(words, '\n')) {
-            std::string lower(word);
+            std::string lower = WithoutBars(word);
             std::ranges::transform(lower, lower.begin(), ToLowerLetter);
             // Abbreviations would make almost any misreading look like a word.
-            const bool isAbbreviation = word.size() > 1 && word.substr(1) != std::string_view(lower).substr(1);
-            if (!word.empty() && word.size() <= kMaxWordLength && !isAbbreviation && seen.insert(lower).second)
-                entries += syllabifier.Divide(std::string(word), lower) + '\n';
+            const bool isAbbreviation = lower.size() > 1 && WithoutBars(word).substr(1) != lower.substr(1);
+            if (lower.empty() || lower.size() > kMaxWordLength || isAbbreviation || !seen.insert(lower).second)
+                continue;
+            const bool isDivided = word.size() > lower.size();
+            entries += (isDivided ? std::string(word) : syllabifier.Divide(std::string(word), lower)) + '\n';
         }
     }
     const std::string text = Windows1252ToUtf8(entries);

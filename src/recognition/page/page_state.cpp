@@ -1,5 +1,6 @@
 #include "recognition/page/page_state.h"
 
+#include "ocr/text_recognizer.h"
 #include "recognition/locator/symbol_locator.h"
 
 namespace notavio {
@@ -11,7 +12,8 @@ TPageState::TPageState(CImage pageImage, int dotsPerInch, const TRecogOptions& r
       longUnit(dotsPerInch / 6),
       image(std::move(pageImage)),
       runs(image),
-      locator(std::make_unique<CSymbolLocator>())
+      locator(std::make_unique<CSymbolLocator>()),
+      text(std::make_unique<CTextRecognizer>())
 {
 }
 

@@ -19,6 +19,7 @@
 namespace notavio {
 
 class CSymbolLocator;
+class CTextRecognizer;
 
 struct TPageState {
     // Builds the run-length image. The resolution is in dots per inch.
@@ -40,6 +41,7 @@ struct TPageState {
     TRecogSystemList systems;
 
     const std::unique_ptr<CSymbolLocator> locator; // Where finders file the symbols that they locate.
+    const std::unique_ptr<CTextRecognizer> text;   // The words outside the staves.
     CFindings findings;
     std::vector<std::string> warnings; // For the user, such as a limit that cost some of the music.
 
