@@ -14,7 +14,7 @@ namespace notavio {
 
 // Ordered: a word takes the highest status of its characters.
 enum class OcrStatus {
-    OutOfRange = -2,   // classified, but unlike everything its class was trained on
+    OutOfRange = -2, // classified, but unlike everything its class was trained on
     Rejected = -1,
     Accepted = 1,
     LaterPiece = 2,    // the second or a later character cut from one glyph

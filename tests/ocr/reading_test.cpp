@@ -42,9 +42,12 @@ CImage CropInk(const TRect& around)
 TEST(Reading, ReadsLinesOfWords)
 {
     const std::pair<SampleRow, const char*> cases[] = {
-        {SampleRow::Lyrics, "Glo - ri - a in ex-cel- sis \n"}, {SampleRow::Umlauts, "Schöne Grüße, Opus 10 \n"},
-        {SampleRow::Italics, "poco rit. a tempo \n"},         {SampleRow::Chords, "Allegro F#m7 Bb/D \n"},
-        {SampleRow::Touching, "Son of the sea \n"},           {SampleRow::Debris, ""},
+        {SampleRow::Lyrics, "Glo - ri - a in ex-cel- sis \n"},
+        {SampleRow::Umlauts, "Schöne Grüße, Opus 10 \n"},
+        {SampleRow::Italics, "poco rit. a tempo \n"},
+        {SampleRow::Chords, "Allegro F#m7 Bb/D \n"},
+        {SampleRow::Touching, "Son of the sea \n"},
+        {SampleRow::Debris, ""},
     };
     for (const auto& [row, text] : cases) {
         const CTextRecognizer recognizer = Read(TextSamples(), row);

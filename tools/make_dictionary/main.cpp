@@ -25,7 +25,9 @@ constexpr std::size_t kMaxWordLength = 14;
 
 class CSyllabifier {
 public:
-    CSyllabifier(HyphenDict* patterns, bool isEnglish) : m_patterns(patterns, hnj_hyphen_free), m_isEnglish(isEnglish) {}
+    CSyllabifier(HyphenDict* patterns, bool isEnglish) : m_patterns(patterns, hnj_hyphen_free), m_isEnglish(isEnglish)
+    {
+    }
 
     // The word is Windows-1252; the lower-case copy decides where the bars go.
     std::string Divide(const std::string& word, const std::string& lower) const
@@ -57,7 +59,8 @@ private:
         const char before = word[at - 1];
         if (before == '\'')
             return true;
-        if (before == 'l' && at >= 2 && !IsVowel(word, at - 2) && std::string_view("lrw").find(word[at - 2]) == word.npos)
+        if (before == 'l' && at >= 2 && !IsVowel(word, at - 2) &&
+            std::string_view("lrw").find(word[at - 2]) == word.npos)
             return false;
         if (rest == "d")
             return before != 't' && before != 'd';

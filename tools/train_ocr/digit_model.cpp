@@ -89,7 +89,8 @@ std::string TrainDigitModel()
     TDigitModel model{};
     RunJobs(kDigitCount, [&](std::size_t job) {
         const int digit = static_cast<int>(job);
-        const auto function = trainer.Train(samples, [&](const TSample& one) { return one.label == digit; }, kOptions);
+        const auto function = trainer.Train(
+            samples, [&](const TSample& one) { return one.label == digit; }, kOptions);
         model.digits[job].bias = function.bias;
         std::copy_n(function.weights.begin(), kDigitFeatureCount, model.digits[job].weights.begin());
         model.aspects[job] = MeasureAspects(samples, digit);

@@ -140,7 +140,8 @@ void ExamineFace(const TLetterModel& model, const TFace& face, CRandom& random, 
             std::string read;
             for (const COcrItem& piece : Read(model, pair->glyph, true))
                 read += piece.text;
-            tally.Count("pairs of touching letters taken for one letter", Read(model, pair->glyph, false).front().IsAccepted());
+            tally.Count("pairs of touching letters taken for one letter",
+                        Read(model, pair->glyph, false).front().IsAccepted());
             tally.Count("pairs of touching letters split", read.size() == 2);
             tally.Count("pairs of touching letters split and read right",
                         read == std::string{GetClassOf(pair->text[0], face), GetClassOf(pair->text[1], face)});

@@ -26,9 +26,9 @@ struct TMusicLetter {
 };
 
 constexpr TMusicLetter kMusicLetters[] = {
-    {U'\uE520', 'p', true, 4},   {U'\uE521', 'm', true, 3},   {U'\uE522', 'f', true, 4},  {U'\uE523', 'r', true, 1},
-    {U'\uE524', 's', true, 2},   {U'\uE525', 'z', true, 2},   {U'\uE260', '%', false, 8}, {U'\uED60', '%', false, 8},
-    {U'\uE262', '#', false, 4},  {U'\uED62', '#', false, 4},
+    {U'\uE520', 'p', true, 4},  {U'\uE521', 'm', true, 3},  {U'\uE522', 'f', true, 4},  {U'\uE523', 'r', true, 1},
+    {U'\uE524', 's', true, 2},  {U'\uE525', 'z', true, 2},  {U'\uE260', '%', false, 8}, {U'\uED60', '%', false, 8},
+    {U'\uE262', '#', false, 4}, {U'\uED62', '#', false, 4},
 };
 constexpr char32_t kTimeSignatureZero = U'\uE080';
 constexpr char32_t kTupletZero = U'\uE880';

@@ -9,14 +9,14 @@ constexpr char32_t kBlackHead = U'\uE0A4';
 constexpr char32_t kFirstFlag = U'\uE240'; // then down, then the same with one more flag
 constexpr double kHeadWidth = 1.18;
 
-constexpr std::u32string_view kFreeSigns = U"\uE050\uE062\uE05C"                   // clefs
-                                           U"\uE4E5\uE4E5\uE4E6\uE4E6\uE4E7\uE4E8" // rests
-                                           U"\uE0A2\uE0A3\uE0A4"                   // heads
-                                           U"\uE261\uE263\uE264"                   // natural, double sharp and flat
-                                           U"\uE4A0\uE4A0\uE4AC\uE4AD"             // accents
-                                           U"\uE4C0\uE4C1"                         // fermatas
-                                           U"\uE567\uE56C\uE56D"                   // turn and mordents
-                                           U"\uE610\uE650\uE655"                   // down bow and pedal marks
+constexpr std::u32string_view kFreeSigns = U"\uE050\uE062\uE05C"                    // clefs
+                                           U"\uE4E5\uE4E5\uE4E6\uE4E6\uE4E7\uE4E8"  // rests
+                                           U"\uE0A2\uE0A3\uE0A4"                    // heads
+                                           U"\uE261\uE263\uE264"                    // natural, double sharp and flat
+                                           U"\uE4A0\uE4A0\uE4AC\uE4AD"              // accents
+                                           U"\uE4C0\uE4C1"                          // fermatas
+                                           U"\uE567\uE56C\uE56D"                    // turn and mordents
+                                           U"\uE610\uE650\uE655"                    // down bow and pedal marks
                                            U"\uE52B\uE52C\uE52D\uE52F\uE534\uE536"; // dynamics of two letters
 
 void AddLedgerNote(CSketch& sketch, const CFont& music, double space, CRandom& random)
@@ -63,7 +63,8 @@ TRectF AddNote(CSketch& sketch, const CFont& music, const TNoteShape& note, CRan
     if (note.flags > 0)
         sketch.Add(music.GetOutline(kFirstFlag + 2 * (note.flags - 1) + !note.stemUp, emSize), {-halfStem, tip});
     if (note.slashed)
-        sketch.AddStroke({-0.7 * space, tip + toHead * 2.2 * space}, {1.3 * space, tip + toHead * 0.7 * space}, 0.2 * space);
+        sketch.AddStroke({-0.7 * space, tip + toHead * 2.2 * space}, {1.3 * space, tip + toHead * 0.7 * space},
+                         0.2 * space);
 
     const int sides = 1 + random.Below(3);
     const TPointF reach{2.5 * space, random.Spread(0.7) * space};

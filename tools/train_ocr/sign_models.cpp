@@ -163,7 +163,8 @@ void LoadCrops(const TSignTask& task, const fs::path& folder, TSamples& training
             const CResult<DibImage> crop = LoadImagePage(file, 1);
             if (!crop)
                 throw std::runtime_error(crop.Error().message);
-            (++count % kExamStride == 0 ? exam : training).push_back({CLinearGlyphClassifier::GetFeatures(ToBilevel(*crop)), label});
+            (++count % kExamStride == 0 ? exam : training)
+                .push_back({CLinearGlyphClassifier::GetFeatures(ToBilevel(*crop)), label});
         }
     }
 }
@@ -184,7 +185,8 @@ std::string TrainSignModel(const TSignTask& task, const fs::path& crops)
     const CSvmTrainer trainer(samples);
     TSignModel model{};
     RunJobs(kSignClassCount, [&](std::size_t label) {
-        model[label] = trainer.Train(samples, [&](const TSample& one) { return one.label == int(label); }, task.options);
+        model[label] = trainer.Train(
+            samples, [&](const TSample& one) { return one.label == int(label); }, task.options);
     });
     Examine(model, DrawSamples(task, true), std::string("new drawings for ") + task.name);
     Examine(model, examCrops, std::string("unseen crops for ") + task.name);
@@ -200,8 +202,11 @@ std::string TrainSignModel(const TSignTask& task, const fs::path& crops)
 std::string TrainNoteGlyphModel(const fs::path& crops)
 {
     // An undecided crop counts as a grace note, so every class is made eager to claim its own.
-    return TrainSignModel({"grace notes", CNoteGlyphClassifier::kLabels, kNoteGlyphStream,
-                           {.cost = 0.005, .positiveWeight = 3}, DrawNoteGlyph},
+    return TrainSignModel({"grace notes",
+                           CNoteGlyphClassifier::kLabels,
+                           kNoteGlyphStream,
+                           {.cost = 0.005, .positiveWeight = 3},
+                           DrawNoteGlyph},
                           crops);
 }
 

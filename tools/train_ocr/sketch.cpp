@@ -157,7 +157,8 @@ TPrint CSketch::Print(CRandom& random) const
         box = box.United(shape.GetBox());
     }
 
-    const TPoint origin{kMargin - static_cast<int>(std::floor(box.left)), kMargin - static_cast<int>(std::floor(box.top))};
+    const TPoint origin{kMargin - static_cast<int>(std::floor(box.left)),
+                        kMargin - static_cast<int>(std::floor(box.top))};
     TGreyImage grey{static_cast<int>(box.Width()) + 2 * kMargin + 2, static_cast<int>(box.Height()) + 2 * kMargin + 2};
     grey.ink.resize(static_cast<std::size_t>(grey.width) * grey.height);
     for (TOutline& shape : shapes) {

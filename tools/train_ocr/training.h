@@ -37,7 +37,8 @@ public:
     explicit CSvmTrainer(const TSamples& samples);
 
     // The result is rounded as the tables will hold it.
-    TLinearFunction<> Train(const TSampleRefs& positives, const TSampleRefs& negatives, const TSvmOptions& options) const;
+    TLinearFunction<> Train(const TSampleRefs& positives, const TSampleRefs& negatives,
+                            const TSvmOptions& options) const;
     TLinearFunction<> Train(const TSamples& samples, const std::function<bool(const TSample&)>& isPositive,
                             const TSvmOptions& options) const;
 

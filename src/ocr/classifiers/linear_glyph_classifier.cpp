@@ -26,8 +26,6 @@ CNoteGlyphClassifier::CNoteGlyphClassifier(const TSignModel& model) : CLinearGly
 {
 }
 
-CJumpSignClassifier::CJumpSignClassifier(const TSignModel& model) : CLinearGlyphClassifier(model, kLabels, kNoSign)
-{
-}
+CJumpSignClassifier::CJumpSignClassifier(const TSignModel& model) : CLinearGlyphClassifier(model, kLabels, kNoSign) {}
 
 } // namespace notavio

@@ -9,7 +9,8 @@
 namespace notavio {
 
 // A linear function of the first InputCount features. Any scaling of the features is folded into the weights.
-template <std::size_t InputCount = kFeatureCount> struct TLinearFunction {
+template <std::size_t InputCount = kFeatureCount>
+struct TLinearFunction {
     float bias;
     std::array<float, InputCount> weights;
 

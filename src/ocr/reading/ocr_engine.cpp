@@ -44,7 +44,8 @@ void COcrEngine::PostProcess(CGlyphReader& reader)
     m_characters.clear();
     for (auto begin = ordered.begin(); begin != ordered.end();) {
         const TOcrLine& line = *FindLine(begin->lineId);
-        const auto end = std::find_if(begin, ordered.end(), [&](const COcrItem& c) { return c.lineId != line.GetId(); });
+        const auto end =
+            std::find_if(begin, ordered.end(), [&](const COcrItem& c) { return c.lineId != line.GetId(); });
         std::vector<COcrItem> characters(begin, end);
         RejectLineWithoutLetters(characters);
         MergeBrokenGlyphs(line, reader, characters);

@@ -20,24 +20,21 @@ struct TConfusionEntry {
 
 // In the order in which they are tried.
 constexpr TConfusionEntry kConfusions[] = {
-    {"l", "u"},  {"l", "i"},  {"l", "I"},  {"l", "T"},  {"c", "e"},   {"e", "c"},  {"m", "rn"}, {"t", "l"},  {"T", "r"},
-    {"n", "h"},  {"n", "ri"}, {"I", "l"},  {"I", "L"},  {"Nl", "M"},  {"ll", "n"}, {"u", "a"},  {"i", "r"},  {"i", "f"},
-    {"In", "m"}, {"ln", "m"}, {"nl", "m"}, {"nl", "in"}, {"nI", "m"}, {"U", "Li"}, {"1", "l"},  {"1", "I"},  {"f", "r"},
-    {"l)", "D"}, {"I)", "D"}, {"(l", "d"}, {"li", "h"}, {"r", "T"},   {"(", "o"},
+    {"l", "u"},  {"l", "i"},  {"l", "I"},  {"l", "T"},   {"c", "e"},  {"e", "c"},  {"m", "rn"}, {"t", "l"}, {"T", "r"},
+    {"n", "h"},  {"n", "ri"}, {"I", "l"},  {"I", "L"},   {"Nl", "M"}, {"ll", "n"}, {"u", "a"},  {"i", "r"}, {"i", "f"},
+    {"In", "m"}, {"ln", "m"}, {"nl", "m"}, {"nl", "in"}, {"nI", "m"}, {"U", "Li"}, {"1", "l"},  {"1", "I"}, {"f", "r"},
+    {"l)", "D"}, {"I)", "D"}, {"(l", "d"}, {"li", "h"},  {"r", "T"},  {"(", "o"},
 };
 
 // The letters to try for a mark, likeliest first. Look-ups ignore case, so one case of each is enough.
 std::string_view GetMarkAlphabet(char mark, bool upperCase)
 {
     switch (mark) {
-    case '@':
-        return "'acemnosuvwxrzibdfghjklpqty\xE4\xF6\xFC";
+    case '@': return "'acemnosuvwxrzibdfghjklpqty\xE4\xF6\xFC";
     case '^':
         return upperCase ? "ABCDEFGHIJKLMNOPQRSTUVWXYZ'\xC4\xD6\xDC" : "bdfhkltij'acegmnopqrsuvwxyz\xDF\xE4\xF6\xFC";
-    case '$':
-        return "gpqjyf'abcdehiklmnortsuvwxz";
-    default:
-        return "'abcdefghijklmnopqrtsuvwxyz";
+    case '$': return "gpqjyf'abcdehiklmnortsuvwxz";
+    default: return "'abcdefghijklmnopqrtsuvwxyz";
     }
 }
 

@@ -3,6 +3,7 @@
 #include "images/gear.h"
 #include "recognition/page/page_state.h"
 #include "recognition/staves/find_staves.h"
+#include "recognition/text/page_text.h"
 
 #include <cmath>
 #include <numbers>
@@ -30,6 +31,8 @@ CResult<TRecognizedPage> CPageRecognizer::RecognizePage()
         return TError::Cancelled();
     if (!hasStaves)
         return TError{"No staves were found."};
+
+    RecognizePageText(*m_page, m_progress);
 
     for (const TRecogSystem& system : m_page->systems.systems)
         m_result.systemSizes.push_back(system.StaffCount());

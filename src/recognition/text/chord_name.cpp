@@ -37,7 +37,8 @@ bool Take(std::string_view& rest, std::string_view prefix)
 // A capital C is read as a small one unless its line shows the difference.
 std::optional<TChordNote> TakeNote(std::string_view& rest)
 {
-    const std::size_t place = rest.empty() ? rest.npos : std::string_view("CDEFGAB").find(rest[0] == 'c' ? 'C' : rest[0]);
+    const std::size_t place =
+        rest.empty() ? rest.npos : std::string_view("CDEFGAB").find(rest[0] == 'c' ? 'C' : rest[0]);
     if (place == rest.npos)
         return std::nullopt;
     rest.remove_prefix(1);
@@ -89,7 +90,8 @@ std::optional<CGuitarChordDef> ParseChordName(std::string_view word)
         return std::nullopt;
     // One figure or speck may be left over, as the 4 of "sus4" is, but no letter and nothing that ends a phrase.
     const bool mayEndLoosely = std::string_view("0123456789*~@^$')/").find(text.back()) != text.npos;
-    std::ranges::replace_if(text, [](char c) { return c == 'l' || c == 'I'; }, '1');
+    std::ranges::replace_if(
+        text, [](char c) { return c == 'l' || c == 'I'; }, '1');
     std::ranges::replace(text, '%', 'b');
 
     std::string_view rest = text;
