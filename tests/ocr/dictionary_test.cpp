@@ -65,6 +65,8 @@ TEST(Dictionary, ComesWithTheProgramDividedIntoSyllables)
 {
     EXPECT_EQ(CorrectLyrics(CWordDictionary::English(), "A swect mel|o|$y of l@ve"), "A sweet mel|o|dy of love");
     EXPECT_EQ(CorrectLyrics(CWordDictionary::German(), "A|bcnd Fr@h|ling"), "A|bend Früh|ling");
+    for (const char* german : {"nur", "und sie ging durch die Flut und rief mich"})
+        EXPECT_EQ(CorrectLyrics(CWordDictionary::English(), german), german);
 }
 
 TEST(Dictionary, CleaningLeavesNoMark)

@@ -73,7 +73,7 @@ void AddTouchingLetters(TSamples& samples, const TFace& face, const CFont& font,
         return;
     AddSample(samples, letters->glyph, kNoClass);
 
-    // Letters that were cut apart keep a stub of their neighbour, and have to be known with it.
+    // Letters that were cut apart keep a bit of their neighbour, and have to be known with it.
     const std::array<TRect, 2> halves = Halve(letters->glyph);
     if (letters->text.size() > 2 || std::abs(halves[0].right - letters->joint) > kCleanCut || random.Chance(0.5))
         return;

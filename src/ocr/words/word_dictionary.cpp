@@ -153,11 +153,29 @@ void CWordDictionary::CorrectLyricLine(std::string& line, IProgress& progress) c
 {
     constexpr int kSteps = 1000;
     const CProgressRange range(progress, kSteps);
+    if (IsInAnotherLanguage(line))
+        return;
     const std::size_t length = line.size();
     CorrectEachWord(line, [&](const std::string& word, std::size_t end) {
         progress.SetPos(static_cast<int>(end * kSteps / length));
         return CorrectLyricWord(word);
     });
+}
+
+// Correcting such a line would spoil what was read right, turning every "und" into "and".
+bool CWordDictionary::IsInAnotherLanguage(std::string line) const
+{
+    constexpr int kEnoughWords = 8;
+    int wordCount = 0;
+    int knownCount = 0;
+    CorrectEachWord(line, [&](const std::string& word, std::size_t) {
+        if (std::ranges::none_of(word, IsMarker)) {
+            ++wordCount;
+            knownCount += FindEntry(WithoutBars(word), kAnySyllableCount).has_value();
+        }
+        return word;
+    });
+    return wordCount >= kEnoughWords && 2 * knownCount < wordCount;
 }
 
 std::string CWordDictionary::CorrectLyricWord(const std::string& word) const
@@ -213,6 +231,8 @@ std::optional<std::string> CWordDictionary::UndoConfusion(const std::string& wor
             group, std::end(kConfusions), [&](const TConfusionEntry& entry) { return entry.recognised != recognised; });
         for (std::size_t at = word.find(recognised); at != kNowhere; at = word.find(recognised, at + 1)) {
             for (const TConfusionEntry* entry = group; entry != groupEnd; ++entry) {
+                if (at > 0 && IsMostlyUpper(entry->meant) && !IsMostlyUpper(word))
+                    continue; // Look-ups ignore case, and would take "nuT" for a word.
                 std::string changed = std::string(word).replace(at, recognised.size(), entry->meant);
                 if (FindEntry(changed, syllableCount))
                     return changed;

@@ -29,7 +29,7 @@ public:
     void AddWord(std::string_view entry);
 
     void CorrectText(std::string& text) const;
-    // Syllables of a word are joined by "|". Their number stays the same.
+    // Syllables of a word are joined by "|". Their number stays the same. A line of mostly unknown words is left alone.
     void CorrectLyricLine(std::string& line, IProgress& progress) const;
 
 private:
@@ -42,6 +42,7 @@ private:
     std::optional<TCorrection> CorrectWord(const std::string& word, int syllableCount) const;
     std::optional<std::string> UndoConfusion(const std::string& word, int syllableCount) const;
     std::optional<TCorrection> ResolveMarkers(std::string word, int syllableCount, bool upperCase) const;
+    bool IsInAnotherLanguage(std::string line) const;
     std::string CorrectLyricWord(const std::string& word) const;
 
     CWordList m_words;
