@@ -2,12 +2,14 @@
 
 #include "ui/framework/workspace.h"
 #include "ui/framework/workspace_commands.h"
+#include "ui/view/score_feature.h"
 
 namespace notavio {
 
 void AddFeatures(CWorkspace& workspace)
 {
     AddWorkspaceCommands(workspace.Commands());
+    AddScoreFeature(workspace);
 }
 
 } // namespace notavio

@@ -3,11 +3,14 @@
 #include "app/features.h"
 #include "app/main_frame.h"
 #include "base/files.h"
+#include "platform/canvas/qt_fonts.h"
+#include "platform/pdf_pages.h"
 #include "platform/settings_storage.h"
 #include "ui/framework/conversions.h"
 #include "ui/framework/icons.h"
 #include "ui/framework/messages.h"
 #include "ui/framework/theme.h"
+#include "ui/view/score_feature.h"
 
 #include <QApplication>
 
@@ -43,6 +46,8 @@ CNotavio4App::CNotavio4App()
     QApplication::setWindowIcon(LoadIcon("notavio"));
     ApplyApplicationTheme();
     AppProperties().AttachStorage(std::make_unique<CSettingsStorage>());
+    EnableTextMetrics();
+    EnablePdfPages();
 
     // Whatever needs the work folder reports it when it could not be made.
     std::error_code ignored;
@@ -63,6 +68,7 @@ void CNotavio4App::Start(const QStringList& arguments)
 {
     m_mainFrame->show();
     m_pendingArguments = arguments;
+    QTimer::singleShot(0, this, [] { RecoverScores(Workspace()); });
     m_pendingTimer.start(0);
 }
 

@@ -51,7 +51,8 @@ void CDocument::CommitEdits()
 
 std::filesystem::path CDocument::ProposePath() const
 {
-    return m_path.empty() ? ToPath(QString(m_title).replace('/', '-')) : m_path;
+    return m_path.empty() ? ToPath(QString(m_title).replace('/', '-'))
+                          : std::filesystem::path(m_path).replace_extension();
 }
 
 bool CDocument::Save()
@@ -77,7 +78,6 @@ bool CDocument::SaveTo(const std::filesystem::path& path)
         return true;
     SetPath(path);
     SetModified(false);
-    OnSaved();
     Workspace().AddToRecentFileList(path);
     return true;
 }

@@ -57,6 +57,12 @@ public:
     // Returns the file written, or an empty path.
     std::filesystem::path Export(const QString& extension);
 
+    // The document's path or title without an extension, for the name of a file made from it.
+    std::filesystem::path ProposePath() const;
+
+    // Lets every view finish what is being typed.
+    void CommitEdits();
+
 signals:
     // The title or the modified mark may have changed.
     void StateChanged();
@@ -67,15 +73,9 @@ signals:
     // The last frame is closing. The document is still whole.
     void Closing();
 
-protected:
-    virtual void OnSaved() {}
-
 private:
     friend class CBusyScope;
     friend class CView;
-
-    void CommitEdits();
-    std::filesystem::path ProposePath() const;
 
     QString m_title;
     std::filesystem::path m_path;

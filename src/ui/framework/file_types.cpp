@@ -95,10 +95,7 @@ fs::path CFileTypes::AskSavePath(const CDocument& document, const fs::path& prop
     for (const TFileWriter& writer : m_writers)
         if (writer.accepts(document) && (onlyExtension.isEmpty() || writer.extensions.contains(onlyExtension)))
             filters.push_back({writer.description, writer.extensions});
-
-    // A dot in a title, as in "Op. 5", does not begin an extension.
-    const fs::path name = FindReader(proposal) ? fs::path(proposal).replace_extension() : proposal;
-    return AskFileToWrite(onlyExtension.isEmpty() ? "Save As" : "Export", name, filters);
+    return AskFileToWrite(onlyExtension.isEmpty() ? "Save As" : "Export", proposal, filters);
 }
 
 fs::path AskFileToWrite(const QString& title, fs::path proposal, const std::vector<TFileFilter>& filters)

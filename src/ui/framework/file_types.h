@@ -61,7 +61,8 @@ struct TFileFilter {
     QStringList extensions;
 };
 
-// The save dialog. The answer always has one of the filters' extensions, and is empty when the user cancelled.
+// The save dialog, for a proposal without extension. The answer always has one of the filters' extensions, and is empty
+// when the user cancelled.
 std::filesystem::path AskFileToWrite(const QString& title, std::filesystem::path proposal,
                                      const std::vector<TFileFilter>& filters);
 

@@ -1,8 +1,10 @@
 #include "ui/framework/theme.h"
 
+#include "ui/framework/icons.h"
+
 #include <QApplication>
+#include <QProxyStyle>
 #include <QRegularExpression>
-#include <QStyle>
 #include <QToolBar>
 
 namespace notavio {
@@ -37,13 +39,39 @@ private:
     QString m_styleSheet;
 };
 
+// Fusion without its old pictures.
+class CPlainStyle : public QProxyStyle {
+public:
+    CPlainStyle() : QProxyStyle("fusion") {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override
+    {
+        return hint == SH_DialogButtonBox_ButtonsHaveIcons ? 0 : QProxyStyle::styleHint(hint, option, widget, data);
+    }
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override
+    {
+        switch (icon) {
+        case SP_MessageBoxInformation: return LoadIcon("information");
+        case SP_MessageBoxQuestion: return LoadIcon("question");
+        case SP_MessageBoxWarning: return LoadIcon("warning");
+        case SP_MessageBoxCritical: return LoadIcon("error");
+        default: return QProxyStyle::standardIcon(icon, option, widget);
+        }
+    }
+};
+
 } // namespace
 
 void ApplyApplicationTheme()
 {
     const QColor fallbackWindowColor(0xEF, 0xEF, 0xEF);
     QPalette palette = QApplication::palette();
-    if (QApplication::style()->name() != "fusion" || palette.color(QPalette::Window) != fallbackWindowColor)
+    if (QApplication::style()->name() != "fusion")
+        return;
+    QApplication::setStyle(new CPlainStyle);
+    if (palette.color(QPalette::Window) != fallbackWindowColor)
         return;
     palette.setColor(QPalette::Window, QColor(0xF7, 0xF7, 0xF9));
     palette.setColor(QPalette::Button, QColor(0xF7, 0xF7, 0xF9));

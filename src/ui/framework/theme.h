@@ -9,7 +9,7 @@ class QWidget;
 
 namespace notavio {
 
-// Where the desktop gives Qt no theme, replaces the grey of the fallback palette by a lighter one.
+// Freshens up Qt's own style and its grey palette where the desktop has put nothing in their place.
 void ApplyApplicationTheme();
 
 bool IsDarkTheme();

@@ -39,6 +39,14 @@ void AddRecentFiles(CCommandTable& commands)
 
 void AddFileCommands(CCommandTable& commands)
 {
+    commands.Declare({.id = "file.new",
+                      .text = "&New",
+                      .menu = "File:0",
+                      .keys = "Ctrl+N",
+                      .icon = "new",
+                      .toolBar = "Main:0",
+                      .tip = "Create a new score",
+                      .task = 40});
     const auto canSave = [](CDocument& document) { return Workspace().FileTypes().CanSave(document); };
     commands
         .Add<CWorkspace>({.id = "file.open",

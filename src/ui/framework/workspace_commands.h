@@ -6,7 +6,7 @@ namespace notavio {
 
 class CCommandTable;
 
-// "file.print", "file.print-to-pdf", "edit.undo" and "edit.redo" are only declared; documents and views add handlers.
+// "file.new", "file.print", "file.print-to-pdf", "edit.undo" and "edit.redo" are only declared; features add handlers.
 void AddWorkspaceCommands(CCommandTable& commands);
 
 } // namespace notavio

@@ -1,0 +1,179 @@
+// The editing engine of a score view: where in the score the user is working (part, page, printed line, staff row),
+// and the drawing context that places the pages for painting and for hit tests.
+//
+// The position is kept as indexes and resolved again whenever the layout has changed, so it survives every edit; the
+// pointers that it hands out do not. "Document pixels" count from the top left corner of the view's desk.
+
+#pragma once
+
+#include "base/geometry.h"
+#include "model/score/tools.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class QPainter;
+
+namespace notavio {
+
+class CChunk;
+class CGraphicItem;
+class CLineStaff;
+class CNotavio4Doc;
+class CNotavio4View;
+class CPageImagePainter;
+class CPart;
+class CScore;
+class CScoreDrawContext;
+class CScoreLine;
+class CScorePage;
+class CSystem;
+class CUndoTransaction;
+class CViewRuler;
+struct CPageImage;
+
+enum class GoToKind { Part, Page, Bar };
+
+// The high byte of a ruler marker's code. The low byte is the row, for the markers of rows.
+enum class LayoutMarker {
+    LeftIndent = 0x100,
+    RightIndent = 0x200,
+    PartNameIndent = 0x300,
+    LineTop = 0x400,
+    RowTop = 0x500,
+    StaffSize = 0x600,
+    RowBottom = 0x700,
+    TopMargin = 0x800,
+    BottomMargin = 0x900,
+    Title = 0xA00,
+    Composer = 0xB00,
+    LeftMargin = 0xC00,
+    RightMargin = 0xD00,
+};
+
+// What the view is busy with, as far as it changes how the pages are drawn.
+struct TDisplayState {
+    bool printPreview = false;
+    bool editsControllers = false;
+    bool layoutDialogOpen = false;
+    bool spacingDialogOpen = false;
+};
+
+class CPagePosition {
+public:
+    explicit CPagePosition(CNotavio4View& view);
+    ~CPagePosition();
+
+    CNotavio4View& GetView() const { return m_view; }
+    CNotavio4Doc& GetDocument() const;
+    CScore& GetScore() const { return m_score; }
+    CUndoTransaction& GetTransaction() const;
+    CScoreDrawContext& GetContext();
+    TDisplayState& GetDisplayState() { return m_display; }
+    // The edit modes and the current tool.
+    TEditFilter GetEditFilter() const;
+
+    // The position (page_position.cpp). The pointers are null for a score without pages.
+    bool Resolve();
+    bool EnsureResolved();
+    // Lays the current part out again.
+    void Refresh();
+    void SetZoom(double zoom);
+    CPart* GetPageOwner();
+    CScorePage* GetPage();
+    CScoreLine* GetLine();
+    CLineStaff* GetRow();
+    void SetRow(const CLineStaff& row);
+    // Indexes and numbers count from 0: the page's index through the score, its number within its part.
+    int GetPageOwnerIndex();
+    int GetPageIndex();
+    int GetPageNumber();
+    int GetPageCount();
+    int GetPartCount() const;
+    bool HasSeveralParts() const { return GetPartCount() > 1; }
+    bool IsLastPage();
+    std::string GetPageLabel();
+    // In page units.
+    TSize GetPageSize();
+    TPoint GetPagePoint();
+    // In document pixels.
+    TSize GetDeskSize();
+    TRect GetPageRect();
+    // The scanned page that the current page was recognised from, or null.
+    const CPageImage* GetPageImage();
+    bool HasPageImage() { return GetPageImage() != nullptr; }
+    // Makes the page, line and row under a point in document pixels current. True when that changed anything.
+    bool FollowPointer(TPoint point);
+
+    // Navigation (page_position_navigation.cpp). Whatever moves also scrolls to the new line.
+    bool HasNextPart() { return GetPageOwnerIndex() < GetPartCount() - 1; }
+    bool HasPreviousPart() { return GetPageOwnerIndex() > 0; }
+    bool CanGoToNextPage() { return !IsLastPage(); }
+    bool CanGoToPreviousPage() { return GetPageIndex() > 0; }
+    bool CanGoToNextLine();
+    bool CanGoToPreviousLine();
+    void NextLine();
+    void PreviousLine();
+    void NextPage();
+    void PreviousPage();
+    void NextPart();
+    void PreviousPart();
+    // The number is the one that the user reads: parts and pages from 1, bars as they are numbered.
+    void GoTo(GoToKind kind, int number);
+    void ShowBar(const CSystem& bar);
+    // These two do not scroll.
+    void NextPageIndex();
+    void PreviousPageIndex();
+    void ShowItem(const CGraphicItem& item, bool samePartOnly, const TRect& visible, bool wholeLine);
+    // x is in page units from the start of the row. With a visible rectangle, what is in sight already stays put.
+    void ScrollToLine(int x, std::optional<TRect> visible = {});
+    void ScrollToRow(int x, const TRect& visible);
+
+    // Drawing (page_position_drawing.cpp). Painter and rectangles are in document pixels.
+    void DrawPages(QPainter& painter, const TRect& visible);
+    void DrawPageImages(QPainter& painter, const TRect& visible);
+    // Forgets the scaled page images.
+    void RefreshViewState();
+    // Puts that part of the pages on the clipboard, as it would be printed.
+    void CopyRectAsBitmap(const TRect& rect);
+    bool IsRowActive(const CLineStaff& row);
+    // Asks for a repaint of the lines that a symbol stands on.
+    void RedrawSymbol(const CChunk& symbol);
+    // Makes sure that the symbol's line has display items. Null for a symbol that is not shown.
+    CGraphicItem* FindItem(const CChunk& symbol);
+
+    // The layout markers of the rulers (page_position_rulers.cpp). Positions are page units from the page's edge.
+    void UpdateRulerMarkers(CViewRuler& vertical, CViewRuler& horizontal);
+    void ApplyRulerDrag(int code, int position);
+
+private:
+    void MoveTo(int pageIndex, int lineIndex);
+    void ScrollToRows(const CLineStaff& top, int x, std::optional<TRect> visible);
+    TRectF GetLineArea(const CScoreLine& line);
+
+    void AddLayoutMarkers(CViewRuler& vertical, CViewRuler& horizontal);
+    void AddMarginMarkers(CViewRuler& vertical, CViewRuler& horizontal);
+    void SetLineIndent(LayoutMarker side, int position);
+    void SetRowMarker(LayoutMarker marker, int rowIndex, int position);
+    void SetPageMargin(LayoutMarker side, int position);
+    void ClearRecognizedLayout();
+
+    CNotavio4View& m_view;
+    CScore& m_score;
+    std::unique_ptr<CScoreDrawContext> m_context;
+    std::unique_ptr<CPageImagePainter> m_pageImages;
+    TDisplayState m_display;
+    bool m_copiesBitmap = false;
+
+    int m_pageIndex = 0;
+    int m_lineIndex = 0;
+    int m_rowIndex = 0;
+    // The score's layout counter when the pages were last placed on the desk; 0 asks for that again.
+    unsigned m_layoutCounter = 0;
+    CScorePage* m_page = nullptr;
+    CScoreLine* m_line = nullptr;
+    CLineStaff* m_row = nullptr;
+};
+
+} // namespace notavio
