@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/geometry.h"
+#include "model/score/notation_kinds.h"
 
 #include <vector>
 
@@ -25,14 +26,22 @@ struct TBarlineRec {
     int kind = kBarlineNone;
 
     int Width() const { return right - left; }
+    bool IsThick() const { return kind & kBarlineThick; }
+    bool HasRepeatDots() const { return kind & kBarlineRepeatDots; }
     TRect Rect() const { return {left, top, right, bottom}; }
 };
 
 struct TBarlineList {
     std::vector<TBarlineRec> records;
-    int firstInStaff = 0; // The records before this one are pieces in front of the staff.
 
     int Size() const { return static_cast<int>(records.size()); }
+};
+
+// A barline of a whole system, at its column on the top staff. One that closes the system lies exactly at that staff's
+// right end.
+struct TSystemBarline {
+    int x = 0;
+    BarlineType type = BarlineType::Single;
 };
 
 } // namespace notavio

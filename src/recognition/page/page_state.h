@@ -39,6 +39,7 @@ struct TPageState {
     std::vector<TBarlineList> spaceBarlines; // One list for each staff: the pieces in the gap above it.
     int skew = 0;                            // Columns per row of drop; 0 for a level page.
     TRecogSystemList systems;
+    std::vector<std::vector<TSystemBarline>> systemBarlines; // For each system, without the one that opens it.
 
     const std::unique_ptr<CSymbolLocator> locator; // Where finders file the symbols that they locate.
     const std::unique_ptr<CTextRecognizer> text;   // The words outside the staves.

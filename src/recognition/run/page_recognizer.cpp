@@ -1,6 +1,7 @@
 #include "recognition/run/page_recognizer.h"
 
 #include "images/gear.h"
+#include "recognition/barlines/find_barlines.h"
 #include "recognition/page/page_state.h"
 #include "recognition/staves/find_staves.h"
 #include "recognition/text/page_text.h"
@@ -31,6 +32,7 @@ CResult<TRecognizedPage> CPageRecognizer::RecognizePage()
         return TError::Cancelled();
     if (!hasStaves)
         return TError{"No staves were found."};
+    FindBarlines(*m_page);
 
     RecognizePageText(*m_page, m_progress);
 
