@@ -56,6 +56,8 @@ public:
         }
     }
 
+    void ShortStem(int x) { m_image.FillRect({x, m_tops[0] - kSpace, x + 2, m_tops[0] + 2 * kSpace + 12}, true); }
+
     void Bracket() { m_image.FillRect({kLeft - 20, m_tops.front(), kLeft - 9, m_tops.back() + kStaffHeight}, true); }
 
     std::unique_ptr<TPageState> Recognize() const
@@ -101,7 +103,7 @@ TEST(Barlines, ADenseStaffKeepsItsLateBarlines)
 {
     CDrawnSystem drawn(1, false);
     for (int x = 300; x < 2100; x += 16)
-        drawn.Note(x);
+        drawn.ShortStem(x);
     drawn.Barline(2200, "|");
     EXPECT_NEAR(drawn.Recognize()->systemBarlines.at(0).at(0).x, 2200, 1);
 }
