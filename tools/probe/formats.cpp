@@ -1,9 +1,56 @@
 #include "probe.h"
 
 #include "base/files.h"
+#include "model/score/score.h"
+#include "model/score/score_document.h"
 #include "page_inputs.h"
+#include "platform/canvas/score_printing.h"
+
+#include <QImage>
+
+#include <algorithm>
 
 namespace notavio {
+
+namespace {
+
+using Path = std::filesystem::path;
+
+constexpr int kPictureDpi = 150;
+constexpr std::string_view kUnknownKind = "The kind of file is not known.";
+
+struct TOpener {
+    std::string_view extension;
+    CStatus (*open)(CScoreDocument&, const TProbeRequest&);
+};
+
+struct TWriter {
+    std::string_view extension;
+    CStatus (*write)(CScoreDocument&, const Path&);
+};
+
+CStatus WritePicture(CScoreDocument& document, const Path& path)
+{
+    CResult<CSafeFile> file = CSafeFile::Create(path);
+    if (!file)
+        return file.Error();
+    if (!RenderPage(document.GetScore(), 0, kPictureDpi).save(QString::fromStdString(file->TempPath()), "PNG"))
+        return WriteError(path, "There is no page to draw.");
+    return file->Commit();
+}
+
+const TOpener kOpeners[] = {
+    {".enf",
+     [](CScoreDocument& document, const TProbeRequest& request) { return document.LoadENF(request.inputs[0]); }},
+};
+
+const TWriter kWriters[] = {
+    {".enf", [](CScoreDocument& document, const Path& path) { return document.SaveENF(path); }},
+    {".pdf", [](CScoreDocument& document, const Path& path) { return WriteScorePdf(document.GetScore(), path); }},
+    {".png", WritePicture},
+};
+
+} // namespace
 
 CStatus RunProbe(const TProbeRequest& request)
 {
@@ -11,7 +58,22 @@ CStatus RunProbe(const TProbeRequest& request)
         const CResult<TRecogResult> result = RecognizeInputs(request);
         return result ? CStatus{} : result.Error();
     }
-    return ReadError(request.inputs.front(), "The kind of file is not known.");
+
+    const TOpener* opener = std::ranges::find(kOpeners, ExtensionOf(request.inputs.front()), &TOpener::extension);
+    if (opener == std::end(kOpeners))
+        return ReadError(request.inputs.front(), kUnknownKind);
+    CScoreDocument document;
+    if (CStatus opened = opener->open(document, request); !opened)
+        return opened;
+
+    for (const Path& output : request.outputs) {
+        const TWriter* writer = std::ranges::find(kWriters, ExtensionOf(output), &TWriter::extension);
+        if (writer == std::end(kWriters))
+            return WriteError(output, kUnknownKind);
+        if (CStatus written = writer->write(document, output); !written)
+            return written;
+    }
+    return {};
 }
 
 } // namespace notavio

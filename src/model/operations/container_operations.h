@@ -58,7 +58,7 @@ public:
     std::unique_ptr<COperation> CreateInverse() const override { return Invert(*this); }
 
 protected:
-    COpStaffPresence(const CPart& part, int index, OssiaKind ossia, bool inserts);
+    COpStaffPresence(const CScoreObject& part, int index, OssiaKind ossia, bool inserts);
 
 private:
     bool Create() override;
@@ -84,7 +84,7 @@ public:
     std::unique_ptr<COperation> CreateInverse() const override { return Invert(*this); }
 
 protected:
-    COpSystemPresence(const CPart& part, int index, KeptBarline kept, bool inserts);
+    COpSystemPresence(const CScoreObject& part, int index, KeptBarline kept, bool inserts);
 
 private:
     bool Create() override;

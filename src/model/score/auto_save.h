@@ -38,6 +38,8 @@ public:
 private:
     class CLock;
 
+    bool ClaimPath();
+
     const CScoreDocument& m_document;
     int m_editCount = 0;
     std::filesystem::path m_path;

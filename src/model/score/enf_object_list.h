@@ -1,7 +1,7 @@
 #pragma once
 
 // Turns a run of ENF records into objects. Loading a file, undoing a deletion, cloning a symbol and filling the paste
-// buffer all go through it:  ReadRecords, ResolveLinks, perhaps Renumber, TakeRoots.
+// buffer all go through it:  ReadRecords, perhaps Renumber, ResolveLinks, TakeRoots.
 
 #include "model/score/enf_read_stream.h"
 
@@ -33,7 +33,17 @@ public:
     std::vector<std::unique_ptr<CScoreObject>> TakeRoots();
 
 private:
-    void ReadRecord(CENFReadStream& stream);
+    struct TFrame {
+        KindTag kind;
+        ObjectId id;
+        TByteSpan body;
+    };
+
+    static TFrame ReadFrame(CENFReadStream& stream);
+    void ReadRecord(CENFReadStream& stream, const TFrame& frame);
+    void ResolveLink(CENFReadStream& stream, const CENFReadStream::TPendingLink& link, MissingLinks missing,
+                     const Lookup& outside);
+    void CheckLinksStayInTheirTree(const CENFReadStream& stream) const;
     void CheckOwners(const CENFReadStream& stream, MissingLinks missing) const;
 
     ObjectList m_objects;
@@ -45,6 +55,7 @@ private:
 // The records of objects that are out of their score, from which they can be made again.
 class CSnapshot {
 public:
+    bool IsEmpty() const { return m_records.empty(); }
     void Take(const ObjectList& roots);
     // With their old ids and in the old order, linked to the objects of the score. Empty when a link leads nowhere.
     std::vector<std::unique_ptr<CScoreObject>> Restore(CScore& score) const;

@@ -53,7 +53,7 @@ public:
         const int value = static_cast<int>(ReadBE(width));
         return static_cast<Enum>(InRange(value, static_cast<int>(first), static_cast<int>(last), what));
     }
-    // A 32-bit length in page units or fine units, small enough to be added to a few others of its kind.
+    // A 32-bit length in page units or fine units, limited so that sums of such lengths cannot overflow.
     int ReadDistance();
     // A 32-bit position in fine units.
     int ReadFinePosition();
@@ -66,6 +66,8 @@ public:
     TBytes ReadBytes(std::size_t count);
     std::vector<ObjectId> ReadIdList();
     void Skip(std::size_t count);
+    // For a block that reads itself from plain bytes, and fails the reader when they make no sense.
+    void ReadBlock(const std::function<void(CByteReader&)>& read, std::string_view what);
 
     // From the start of the current record's body, or of the data.
     std::size_t GetPosition() const { return m_reader.Position(); }
@@ -119,6 +121,7 @@ private:
         ObjectId id;
         CScoreObject* newOwner; // Null for a plain link.
         std::function<void(CScoreObject&)> take;
+        const CScoreObject* source = nullptr;
     };
     struct TNamedOwner {
         const CScoreObject* child;

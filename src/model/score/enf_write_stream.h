@@ -18,6 +18,10 @@ class CScoreObject;
 
 constexpr int kEnfVersion = 581;
 constexpr KindTag kEnfMagic = MakeTag("ENF ");
+// In place of a 16-bit count or record length, these announce a 32-bit one.
+constexpr int kEnfLongCount = 0xFFFF;
+constexpr int kEnfLongRecord = 0;
+constexpr std::size_t kEnfRecordHeaderSize = 10;
 
 class CENFWriteStream {
 public:
@@ -64,6 +68,8 @@ public:
     // Numbers the objects from 1 as they are mentioned, so that equal scores give equal bytes.
     void UseSerialIds() { m_useSerialIds = true; }
 
+    // For a block that writes itself as plain bytes.
+    CByteWriter& GetWriter() { return m_writer; }
     const TBytes& GetBytes() const { return m_writer.Bytes(); }
     TBytes TakeBytes() { return m_writer.TakeBytes(); }
     // A failure leaves an older file of that name as it was.

@@ -207,6 +207,7 @@ public:
 private:
     friend class CBarTiming;
     friend class CStaff;
+    friend class CSystem;
     friend class CSystemManager;
 
     struct TInForce {
@@ -224,6 +225,9 @@ private:
     std::unique_ptr<CScoreObject> Release(CScoreObject& child) override;
     void OnChildrenChanged(CScoreObject& child) override;
 
+    static std::array<int, 7> DefaultParams();
+    void ReadValues(CENFReadStream& stream);
+    void WriteValues(CENFWriteStream& stream) const;
     std::vector<CMeasureChunk*> FindChunks(KindTag kind) const;
     CMeasureChunk* FindLastUpTo(KindTag kind, int x) const;
     // Works out what is in force from the measure before; true when that differs from what it was.

@@ -30,15 +30,14 @@ public:
     void Clear();
     // The first object given for an id stays.
     void Add(ObjectId sourceId, CScoreObject& copy);
+    void Forget(ObjectId sourceId) { m_copies.erase(sourceId); }
     CScoreObject* Find(ObjectId sourceId) const;
 
-    // From this x on, the content of the source measure goes into the target measure.
-    void AddMeasure(ObjectId sourceId, int fromX, CMeasure& target);
-    CMeasure* FindMeasure(ObjectId sourceId, int x) const;
+    // The measure from whose start the pasted x of a source measure's symbols is counted.
+    CMeasure* FindMeasure(ObjectId sourceId) const;
 
 private:
     std::unordered_map<ObjectId, CScoreObject*> m_copies;
-    std::unordered_map<ObjectId, std::map<int, CMeasure*>> m_measures;
 };
 
 struct TPasteContext {
@@ -48,6 +47,15 @@ struct TPasteContext {
 
     bool CopiesBarAttributes() const { return !options || options->CopiesBarAttributes(); }
 };
+
+struct TMeasurePlace {
+    CMeasure* measure = nullptr;
+    int x = 0;
+};
+
+// Where an x lands that is counted from the start of a measure and may lie outside it. Past the end of the staff
+// there is no measure.
+TMeasurePlace FindPastePlace(CMeasure& origin, int x);
 
 // A copy of an object and its children with new ids and every stored property, not yet in any score. Its links lead
 // to the copies made so far and are null where there is none. The copies are entered in the associations, so the

@@ -96,7 +96,7 @@ public:
 
     const TTempo& GetDefaultTempo() const { return m_defaultTempo; }
     int GetDefaultQuarterTempo() const { return m_defaultTempo.GetQuartersPerMinute(); }
-    void SetDefaultTempo(const TTempo& tempo) { m_defaultTempo = tempo; }
+    void SetDefaultTempo(const TTempo& tempo);
     void ChangeDefaultTempo(CUndoTransaction& transaction, const TTempo& tempo);
 
     int GetParam(ScoreParam which) const;

@@ -37,6 +37,8 @@ public:
     void NoteSound(const CScoreObject& object);
     void NoteLooks(const CScoreObject& object);
     void NoteStructure();
+    // A spanner that enters the score has no pieces yet.
+    void NoteArrival(const CScoreObject& object);
 
     TSoundChanges TakeSound();
     TLooksChanges TakeLooks();
@@ -48,18 +50,26 @@ public:
 
 private:
     using IdSet = std::unordered_set<ObjectId>;
+    enum class Pass { None, Spanners, Measures };
 
+    struct TLooksShare {
+        bool structure = false;
+        IdSet bars;
+    };
+
+    void NoteBar(const CSystem& bar);
+    TLooksChanges Take(TLooksShare& share) const;
     std::vector<CSystem*> TakeBars(IdSet& ids) const;
     void RebuildStaleSpanners();
 
     CScore& m_score;
     IdSet m_soundMeasures;
-    IdSet m_looksBars;
+    TLooksShare m_looks;
+    TLooksShare m_layout;
     IdSet m_staleBars;
     IdSet m_staleSpanners;
     bool m_soundStructure = false;
-    bool m_looksStructure = false;
-    bool m_updating = false;
+    Pass m_pass = Pass::None; // The one that UpdateStale is running.
 };
 
 } // namespace notavio

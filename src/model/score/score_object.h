@@ -132,11 +132,13 @@ private:
     friend class CSystemManager;
 
     virtual void ReleaseDisplay() {}
+    void ReportChange();
 
     KindTag m_tag;
     ObjectId m_id;
     CScoreObject* m_owner = nullptr;
     CScore* m_score = nullptr;
+    bool m_linked = false;
     bool m_removed = false;
     bool m_selected = false;
     bool m_highlighted = false;

@@ -14,6 +14,7 @@ namespace notavio {
 class CChunk;
 class CMeasure;
 class CScore;
+class CScoreObject;
 struct TEditFilter;
 
 class CSelection {
@@ -63,6 +64,7 @@ private:
     template <class T>
     std::vector<T*> Resolve(const TIdList& ids) const;
     std::vector<CMeasure*> GetAllMeasures() const;
+    void ForEachEntry(void (CScoreObject::*action)()) const;
 
     CScore* m_score;
     TIdList m_chunks;

@@ -40,7 +40,8 @@ struct TStaffNames {
 
 class CStaff final : public CScoreObject {
 public:
-    static constexpr int kTemplateProgram = 255; // A voice plays the program of the instrument template.
+    static constexpr int kTemplateProgram = 255;          // A voice plays the program of the instrument template.
+    static constexpr int kVersionWithStaffDrumMaps = 576; // Older files have one map for all staves.
 
     explicit CStaff(ObjectId id, OssiaKind ossia = OssiaKind::None);
     ~CStaff() override;
@@ -93,7 +94,7 @@ public:
 
     // An index into the score's instrument templates.
     int GetTemplate() const { return m_template; }
-    void SetTemplate(int index) { m_template = index; }
+    void SetTemplate(int index);
     void ChangeTemplate(CUndoTransaction& transaction, int index);
     const CInstrumentTemplates* GetInstrumentTemplates() const;
 

@@ -152,9 +152,11 @@ private:
     void NumberStaves();
     void CarryTimeForward(int firstBar);
     void CarryEverythingForward(int firstBar);
-    void MarkSeam(int barIndex);
-    template <class T>
-    T* FindOwn(ObjectId id) const;
+    bool TakeOverTime(CSystem& bar) const;
+    void MendSeam(int barIndex);
+    void TakeLayoutFromNeighbour(CSystem& bar) const;
+    ObjectList ListColumn(const CSystem& bar, KeptBarline kept) const;
+    CScoreObject* FindOwn(ObjectId id, KindTag kind) const;
 
     void ListChildren(ObjectList& children) const;
     void Read(CENFReadStream& stream);
