@@ -3,6 +3,7 @@
 #pragma once
 
 #include "recognition/locator/sign_managers.h"
+#include "recognition/notes/beam_manager.h"
 
 namespace notavio {
 
@@ -20,11 +21,22 @@ public:
     CLocMgrGraceNotes graceNotes;
     CLocMgrMeasureRepeat measureRepeats;
     CLocMgrLongPedal longPedals;
+    TStemTables stemTables; // One for each staff from the moment the first is loaded.
+    CLocMgrBeam beams{stemTables};
+
+    // Throws CLocExc_BadNumStave for a staff without a table.
+    CStaffStemTable& GetStaffStems(int staff);
+    const CStaffStemTable& GetStaffStems(int staff) const;
+    // These keep the beams' references valid.
+    void InsertStem(int staff, const CLocStem& stem);
+    void RemoveStem(int staff, int index);
 
     // Where the rectangle can be changed, a hit replaces it by the rectangle of the sign that was hit.
     bool HitsGuitarFrame(TRect& rect) const;
     bool HitsTimeSignature(TRect& rect) const;
     bool HitsClef(TRect& rect) const;
+    bool HitsBeam(TRect& rect) const;
+    bool HitsFermata(const TRect& rect) const;
     bool HitsLongPedal(const TRect& rect) const;
 };
 
