@@ -79,6 +79,14 @@ TEST_F(ScoreView, SavedScoreReopensAndADamagedOneIsRefused)
     EXPECT_EQ(Workspace().GetDocuments().size(), 1u);
 }
 
+TEST_F(ScoreView, NewScoreTakesTheDefaultPaper)
+{
+    AppSettings().Set(setting::kDefaultPaper, setting::Paper::A4);
+    AppSettings().Set(setting::kDefaultOrientation, setting::Orientation::Landscape);
+    Key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(Engine().GetPageSize(), (TSize{297 * 360, 210 * 360}));
+}
+
 TEST_F(ScoreView, RecoveryCopyOpensAsUnsavedWork)
 {
     AddLongPart();

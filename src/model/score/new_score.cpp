@@ -84,7 +84,10 @@ std::unique_ptr<CScore> CreatePianoScore(CScoreDocument& document)
     auto score = std::make_unique<CScore>(&document);
     score->SetTitleAndComposer({"Untitled", ""});
     CUndoTransaction transaction(*score);
-    InsertNewPart(transaction, 0, TNewPart::Piano());
+    TNewPart piano = TNewPart::Piano();
+    piano.pageTemplates.UseStandardLayouts(static_cast<PaperKind>(AppSettings().Get(setting::kDefaultPaper)),
+                                           static_cast<Orientation>(AppSettings().Get(setting::kDefaultOrientation)));
+    InsertNewPart(transaction, 0, piano);
     return score;
 }
 

@@ -41,7 +41,7 @@ struct TNewPart {
 // Inserts a part in C major and 4/4 whose bars fill their lines evenly.
 CPart* InsertNewPart(CUndoTransaction& transaction, int index, const TNewPart& settings);
 
-// An untitled score for the document, with one part for piano.
+// An untitled score for the document, with one part for piano on the default paper.
 std::unique_ptr<CScore> CreatePianoScore(CScoreDocument& document);
 
 } // namespace notavio

@@ -44,7 +44,6 @@ constexpr TStandardPage kStandardPages[] = {
 
 constexpr int kPagesPerPaper = std::size(kStandardPages);
 constexpr int kPaperCount = std::size(kStandardPapers);
-constexpr int kFirstLetterRow = kPagesPerPaper;
 
 std::size_t IndexOf(PageSlot slot)
 {
@@ -154,9 +153,18 @@ bool CPageTemplate::operator==(const CPageTemplate& other) const
 
 CPartPageTemplates::CPartPageTemplates()
 {
+    UseStandardLayouts(paper, orientation);
+}
+
+void CPartPageTemplates::UseStandardLayouts(PaperKind kind, Orientation turned)
+{
+    paper = kind;
+    orientation = turned;
+    const auto standard = std::ranges::find(kStandardPapers, kind, &TStandardPaper::kind);
+    const int block = static_cast<int>(standard - kStandardPapers) + (turned == Orientation::Landscape ? kPaperCount : 0);
     for (int page = 0; page < kPagesPerPaper; ++page) {
         CPageTemplate format;
-        format.InitStandard(kFirstLetterRow + page);
+        format.InitStandard(block * kPagesPerPaper + page);
         AssignSlot(kStandardPages[page].slot, format);
     }
 }

@@ -61,6 +61,8 @@ class CPartPageTemplates {
 public:
     // Letter portrait, loose leaf.
     CPartPageTemplates();
+    // Gives the four slots the standard layouts of Letter, A4 or Legal paper.
+    void UseStandardLayouts(PaperKind kind, Orientation turned);
 
     PageLayoutMode mode = PageLayoutMode::LooseLeaf;
     PaperKind paper = PaperKind::Letter;
