@@ -26,7 +26,6 @@ CMainFrame::CMainFrame(const std::function<void(CWorkspace&)>& addFeatures)
 {
     setAcceptDrops(true);
     setContextMenuPolicy(Qt::NoContextMenu);
-    setWindowTitle("Notavio");
     SetThemedStyle(*menuBar(), R"(
         QMenuBar { background: shade(0); border: none; padding: 2px 4px 0 4px; }
         QMenuBar::item { padding: 4px 9px; border-radius: 5px; background: transparent; }
@@ -49,13 +48,16 @@ CMainFrame::CMainFrame(const std::function<void(CWorkspace&)>& addFeatures)
         if (id == setting::kShowTaskWindow.id)
             UpdateContent();
     });
+    connect(&m_workspace->Commands(), &CCommandTable::Updated, this, &CMainFrame::UpdateTitle);
     UpdateContent();
+    UpdateTitle();
     RestorePlacement();
 }
 
 CMainFrame::~CMainFrame()
 {
     m_workspace->disconnect(this);
+    m_workspace->Commands().disconnect(this);
 }
 
 void CMainFrame::AddOwnCommands()
@@ -83,6 +85,13 @@ void CMainFrame::UpdateContent()
 {
     const bool showTasks = m_workspace->GetFrames().empty() && AppSettings().Get(setting::kShowTaskWindow);
     m_content->setCurrentWidget(showTasks ? m_taskWindow : &m_workspace->FrameArea());
+}
+
+void CMainFrame::UpdateTitle()
+{
+    const CChildFrame* frame = m_workspace->GetActiveFrame();
+    setWindowTitle(frame ? frame->windowTitle() + " - Notavio" : "Notavio[*]");
+    setWindowModified(frame && frame->isWindowModified());
 }
 
 void CMainFrame::ShowAbout()

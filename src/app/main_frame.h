@@ -25,6 +25,7 @@ private:
     void AddOwnCommands();
     void RestorePlacement();
     void UpdateContent();
+    void UpdateTitle();
     void ShowAbout();
 
     std::unique_ptr<CWorkspace> m_workspace;

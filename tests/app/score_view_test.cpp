@@ -59,6 +59,7 @@ protected:
 TEST_F(ScoreView, SavedScoreReopensAndADamagedOneIsRefused)
 {
     EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(Score().GetPageCount(), 1);
     AddLongPart();
     EXPECT_TRUE(View().GetFrame()->isWindowModified());
     user.ExpectFileDialog(folder / "song");
@@ -90,6 +91,7 @@ TEST_F(ScoreView, NewScoreTakesTheDefaultPaper)
 TEST_F(ScoreView, RecoveryCopyOpensAsUnsavedWork)
 {
     AddLongPart();
+    std::filesystem::create_directories(CAutoSave::GetFolder());
     ASSERT_TRUE(WriteFileSafely(CAutoSave::GetFolder() / "recover9000.enf", WriteENF(Doc().GetModel())));
     user.ExpectMessage("ended abnormally", "Yes");
     user.ExpectMessage("This is a retrieved file", "No");

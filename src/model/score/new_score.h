@@ -29,7 +29,7 @@ struct TNewPart {
     int barsPerSystem = 4;
     int lineDistance = 609;
     int staffGap = 4572; // Between the staves of a system.
-    int systemGap = 7620;
+    int systemGap = 6096;
     bool insertClefs = true;
     bool showTitle = true;
     bool showComposer = true;

@@ -131,7 +131,7 @@ void BuildCommandBars(CCommandTable& commands, QMainWindow& window)
     for (const TNode& node : toolBarNodes.sections[0])
         toolBars.push_back(AddToolBar(window, node));
 
-    commands.SetUpdateListener([&window, toolBars] {
+    QObject::connect(&commands, &CCommandTable::Updated, &window, [&window, toolBars] {
         Tidy(*window.menuBar());
         for (QToolBar* bar : toolBars)
             bar->setVisible(Tidy(*bar));

@@ -110,8 +110,7 @@ void CCommandTable::Update()
     const TCommandRoute route = m_getRoute();
     for (const auto& command : m_commands)
         UpdateAction(*command, route);
-    if (m_updateListener)
-        m_updateListener();
+    emit Updated();
 }
 
 void CCommandTable::ScheduleUpdate()

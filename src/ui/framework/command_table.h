@@ -107,6 +107,8 @@ struct TCommandRoute {
 };
 
 class CCommandTable : public QObject {
+    Q_OBJECT
+
 public:
     explicit CCommandTable(std::function<TCommandRoute()> getRoute);
     ~CCommandTable() override;
@@ -138,14 +140,15 @@ public:
     // Brings every action's visibility, enabled state, mark and text up to date, now or when the events are done.
     void Update();
     void ScheduleUpdate();
-    void SetUpdateListener(std::function<void()> listener) { m_updateListener = std::move(listener); }
+
+signals:
+    void Updated();
 
 private:
     TCommand* Find(const QString& id) const;
     TCommand& Get(const QString& id) const;
 
     std::function<TCommandRoute()> m_getRoute;
-    std::function<void()> m_updateListener;
     std::vector<std::unique_ptr<TCommand>> m_commands;
     bool m_updateScheduled = false;
 };

@@ -11,6 +11,7 @@ namespace notavio {
 namespace {
 
 constexpr int kToolIconSize = 22;
+constexpr QSize kMenuItemPadding(12, 4);
 
 QString ResolveShades(QString styleSheet)
 {
@@ -39,7 +40,7 @@ private:
     QString m_styleSheet;
 };
 
-// Fusion without its old pictures.
+// Fusion with more room in its menus and without its old pictures.
 class CPlainStyle : public QProxyStyle {
 public:
     CPlainStyle() : QProxyStyle("fusion") {}
@@ -48,6 +49,13 @@ public:
                   QStyleHintReturn* data) const override
     {
         return hint == SH_DialogButtonBox_ButtonsHaveIcons ? 0 : QProxyStyle::styleHint(hint, option, widget, data);
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                           const QWidget* widget) const override
+    {
+        const QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+        return type == CT_MenuItem ? size + kMenuItemPadding : size;
     }
 
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override
