@@ -161,7 +161,8 @@ void CPartPageTemplates::UseStandardLayouts(PaperKind kind, Orientation turned)
     paper = kind;
     orientation = turned;
     const auto standard = std::ranges::find(kStandardPapers, kind, &TStandardPaper::kind);
-    const int block = static_cast<int>(standard - kStandardPapers) + (turned == Orientation::Landscape ? kPaperCount : 0);
+    const int block =
+        static_cast<int>(standard - kStandardPapers) + (turned == Orientation::Landscape ? kPaperCount : 0);
     for (int page = 0; page < kPagesPerPaper; ++page) {
         CPageTemplate format;
         format.InitStandard(block * kPagesPerPaper + page);

@@ -5,7 +5,7 @@
 #include "ui/framework/messages.h"
 #include "ui/framework/theme.h"
 
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -25,7 +25,7 @@ constexpr int kBarSteps = 1000;
 
 CProgressDlg::CProgressDlg(const QString& text, bool cancellable)
     : QDialog(GetDialogParent()),
-      m_details(new QFormLayout),
+      m_details(new QGridLayout),
       m_text(new QLabel(text)),
       m_bar(MakeBar()),
       m_time(new QLabel)
@@ -120,9 +120,9 @@ CMultithreadProgressDlg::CMultithreadProgressDlg(const QString& text, int worker
         worker.text->setTextFormat(Qt::PlainText);
         worker.text->setFixedWidth(240);
         worker.bar = MakeBar();
-        auto* centred = new QVBoxLayout;
-        centred->addWidget(worker.bar);
-        m_details->addRow(worker.text, centred);
+        const int row = m_details->rowCount();
+        m_details->addWidget(worker.text, row, 0);
+        m_details->addWidget(worker.bar, row, 1);
     }
 }
 

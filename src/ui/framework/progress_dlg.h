@@ -12,7 +12,7 @@
 #include <deque>
 #include <functional>
 
-class QFormLayout;
+class QGridLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -43,7 +43,7 @@ protected:
     QProgressBar* MakeBar();
     static void ShowFraction(QProgressBar& bar, double fraction);
 
-    QFormLayout* m_details;
+    QGridLayout* m_details;
 
 private:
     CProgress m_progress;

@@ -21,23 +21,29 @@ QString ResolveShades(QString styleSheet)
     return styleSheet;
 }
 
-class CStyleKeeper : public QObject {
+// Only the application itself is sure to hear of a new palette.
+class CThemeWatcher : public QObject {
+    Q_OBJECT
+
 public:
-    CStyleKeeper(QWidget& widget, QString styleSheet) : QObject(&widget), m_styleSheet(std::move(styleSheet))
+    static CThemeWatcher& Get()
     {
-        widget.setStyleSheet(ResolveShades(m_styleSheet));
-        widget.installEventFilter(this);
+        static auto* watcher = new CThemeWatcher;
+        return *watcher;
     }
+
+signals:
+    void Changed();
+
+private:
+    CThemeWatcher() : QObject(qApp) { qApp->installEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::ApplicationPaletteChange)
-            static_cast<QWidget*>(watched)->setStyleSheet(ResolveShades(m_styleSheet));
+        if (event->type() == QEvent::ApplicationPaletteChange && watched == qApp)
+            emit Changed();
         return false;
     }
-
-private:
-    QString m_styleSheet;
 };
 
 // Fusion with more room in its menus and without its old pictures.
@@ -122,7 +128,11 @@ void StyleToolBar(QToolBar& bar)
 
 void SetThemedStyle(QWidget& widget, const QString& styleSheet)
 {
-    new CStyleKeeper(widget, styleSheet);
+    const auto apply = [&widget, styleSheet] { widget.setStyleSheet(ResolveShades(styleSheet)); };
+    apply();
+    QObject::connect(&CThemeWatcher::Get(), &CThemeWatcher::Changed, &widget, apply);
 }
 
 } // namespace notavio
+
+#include "theme.moc"
