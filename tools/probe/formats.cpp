@@ -1,6 +1,8 @@
 #include "probe.h"
 
 #include "base/files.h"
+#include "exchange/midi/midi_file_reader.h"
+#include "exchange/midi/midi_file_writer.h"
 #include "model/score/score.h"
 #include "model/score/score_document.h"
 #include "page_inputs.h"
@@ -39,7 +41,15 @@ CStatus WritePicture(CScoreDocument& document, const Path& path)
     return file->Commit();
 }
 
+CStatus OpenMidi(CScoreDocument& document, const TProbeRequest& request)
+{
+    return LoadMidiFile(request.inputs[0], document.GetMidi());
+}
+
 const TOpener kOpeners[] = {
+    {".mid", OpenMidi},
+    {".midi", OpenMidi},
+    {".rmi", OpenMidi},
     {".enf",
      [](CScoreDocument& document, const TProbeRequest& request) { return document.LoadENF(request.inputs[0]); }},
 };
@@ -47,6 +57,7 @@ const TOpener kOpeners[] = {
 const TWriter kWriters[] = {
     {".enf", [](CScoreDocument& document, const Path& path) { return document.SaveENF(path); }},
     {".pdf", [](CScoreDocument& document, const Path& path) { return WriteScorePdf(document.GetScore(), path); }},
+    {".mid", [](CScoreDocument& document, const Path& path) { return SaveMidiFile(path, document.GetMidi()); }},
     {".png", WritePicture},
 };
 

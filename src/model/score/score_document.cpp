@@ -1,6 +1,7 @@
 #include "model/score/score_document.h"
 
 #include "base/files.h"
+#include "model/midi/midi.h"
 #include "model/operations/undo_transaction.h"
 #include "model/score/auto_save.h"
 #include "model/score/enf_file.h"
@@ -12,7 +13,9 @@
 namespace notavio {
 
 CScoreDocument::CScoreDocument()
-    : m_score(std::make_unique<CScore>(this)), m_transaction(std::make_unique<CUndoTransaction>(*m_score, &m_history))
+    : m_score(std::make_unique<CScore>(this)),
+      m_midi(std::make_unique<CMidi>(this)),
+      m_transaction(std::make_unique<CUndoTransaction>(*m_score, &m_history))
 {
     m_history.SetStepListener([this] { OnHistoryStep(); });
     m_properties.AddObserver(*this);
@@ -20,6 +23,7 @@ CScoreDocument::CScoreDocument()
 
 CScoreDocument::~CScoreDocument()
 {
+    m_midi->ReleasePlaybackState();
     m_properties.RemoveObserver(*this);
 }
 

@@ -17,6 +17,7 @@
 namespace notavio {
 
 class CAutoSave;
+class CMidi;
 class CUndoTransaction;
 class IProgress;
 
@@ -38,6 +39,9 @@ public:
     bool HasOwnScore() const;
     // Takes a score that was made for this document, and forgets the history.
     void SetScore(std::unique_ptr<CScore> score);
+
+    // The performance of the score, or all there is to a document that was opened from a MIDI file.
+    CMidi& GetMidi() const { return *m_midi; }
 
     // Safe from any thread.
     ObjectId NewObjectId() { return ++m_idCounter; }
@@ -79,6 +83,7 @@ private:
     CProperties m_properties;
     CPaletteState m_paletteState;
     std::unique_ptr<CScore> m_score;
+    std::unique_ptr<CMidi> m_midi;
     CUndoManager m_history;
     std::unique_ptr<CUndoTransaction> m_transaction;
     std::unique_ptr<CAutoSave> m_autoSave;

@@ -14,6 +14,7 @@
 // Undoing a deletion reads the object back from its own ENF record, with its old id. Whatever is stored therefore
 // comes back without further code, and whatever is not stored must follow from what is.
 
+#include "model/midi/sync_object.h"
 #include "model/score/kind_tags.h"
 
 #include <algorithm>
@@ -32,12 +33,12 @@ class IPropertiesOwner;
 
 using ObjectList = std::vector<CScoreObject*>;
 
-class CScoreObject {
+class CScoreObject : public CScoreSyncObject {
 public:
     CScoreObject(ObjectId id, KindTag kind);
     CScoreObject(const CScoreObject&) = delete;
     CScoreObject& operator=(const CScoreObject&) = delete;
-    virtual ~CScoreObject();
+    ~CScoreObject() override;
 
     KindTag GetTag() const { return m_tag; }
     ObjectId GetId() const { return m_id; }
