@@ -26,6 +26,12 @@ TStaffSample TStaffLines::GetLinesAt(int x) const
     return sample;
 }
 
+int TStaffLines::RowsBelow(const TStaffLines& other) const
+{
+    const int x = (std::max(left, other.left) + std::min(right, other.right)) / 2;
+    return GetLinesAt(x).Top() - other.GetLinesAt(x).Top();
+}
+
 TStaffLines TStaffLines::Part(int from, int to) const
 {
     TStaffLines part = *this;

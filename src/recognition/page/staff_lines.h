@@ -81,6 +81,8 @@ struct TStaffLines {
     // The lines at a column. At or beyond an end of the staff this is the end sample, with that sample's column.
     TStaffSample GetLinesAt(int x) const;
 
+    // How far the top line lies below that of another staff, taken where the two are nearest.
+    int RowsBelow(const TStaffLines& other) const;
     // The staff between two of its columns.
     TStaffLines Part(int from, int to) const;
 

@@ -31,9 +31,40 @@ void FindStaffLines(TPageState& page)
     SplitSideBySideSystems(page);
 }
 
+bool IsEvenlySpaced(const TStaffLines& staff)
+{
+    const TStaffSample sample = staff.GetLinesAt((staff.left + staff.right) / 2);
+    for (int line = 1; line < sample.lineCount; ++line) {
+        if (std::abs(sample.rows[line] - sample.rows[line - 1] - staff.lineSpacing) > staff.lineSpacing / 4)
+            return false;
+    }
+    return true;
+}
+
+// The staff builder loses a staff whose lines run on into the instrument's name, and takes a long beam for a sixth
+// line. Tracking does neither, so its staff stands in wherever the builder has no sound one.
+void RestoreOrdinaryStaves(TPageState& page)
+{
+    for (const TStaffLines& tracked : TrackStaves(page)) {
+        const auto sharesRows = [&](const TStaffLines& built) {
+            const int below = built.RowsBelow(tracked);
+            return below <= tracked.First().Height() && -below <= built.First().Height();
+        };
+        const auto isSound = [&](const TStaffLines& built) {
+            return sharesRows(built) && built.LineCount() >= tracked.LineCount() && IsEvenlySpaced(built);
+        };
+        if (std::ranges::any_of(page.staves, isSound))
+            continue;
+        std::erase_if(page.staves, sharesRows);
+        const auto next = std::ranges::find_if(page.staves, [&](const auto& each) { return each.RowsBelow(tracked) > 0; });
+        page.staves.insert(next, tracked);
+    }
+}
+
 void BuildStavesAnyLineCount(TPageState& page)
 {
     page.staves = BuildStaves(page);
+    RestoreOrdinaryStaves(page);
     LimitStaffCount(page);
     MeasureSkew(page);
     GetSystems(page);

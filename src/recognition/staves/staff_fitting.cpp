@@ -202,6 +202,37 @@ void ExtendEnd(const TPageState& page, TStaffLines& staff, Side side)
     staff.right = staff.Last().x;
 }
 
+// The outcome of probing a staff about once per space.
+struct TCoverage {
+    int probes = 0;
+    int complete = 0;                                  // The probes that found every line.
+    std::array<int, TStaffSample::kMaxLines> misses{}; // For each line, the probes that did not find it.
+    int bestLeft = 0;                                  // The longest stretch of complete probes.
+    int bestRight = 0;
+};
+
+TCoverage MeasureCoverage(const TPageState& page, const TStaffLines& staff)
+{
+    const int reach = std::max(1, staff.lineSpacing / 4);
+    TCoverage coverage;
+    int stretchLeft = staff.left + reach;
+    for (int x = stretchLeft; x < staff.right - reach; x += 4 * reach, ++coverage.probes) {
+        const TStaffSample sample = staff.GetLinesAt(x);
+        for (int line = 0; line < sample.lineCount; ++line) {
+            if (!IsPrinted(page, x - reach, x + reach, sample.rows[line], Tolerance(sample))) {
+                ++coverage.misses[line];
+                stretchLeft = x + 4 * reach;
+            }
+        }
+        coverage.complete += stretchLeft <= x;
+        if (x - stretchLeft > coverage.bestRight - coverage.bestLeft) {
+            coverage.bestLeft = stretchLeft;
+            coverage.bestRight = x;
+        }
+    }
+    return coverage;
+}
+
 } // namespace
 
 void FitStaffToInk(const TPageState& page, TStaffLines& staff)
@@ -224,17 +255,21 @@ void MoveToPrintedEnds(const TPageState& page, TStaffLines& staff)
     }
 }
 
+void RefollowIfAstray(const TPageState& page, TStaffLines& staff)
+{
+    const TCoverage coverage = MeasureCoverage(page, staff);
+    if (20 * coverage.complete >= 19 * coverage.probes || coverage.bestRight - coverage.bestLeft < 4 * staff.lineSpacing)
+        return;
+    TStaffLines refollowed = staff.Part(coverage.bestLeft, coverage.bestRight);
+    MoveToPrintedEnds(page, refollowed);
+    if (MeasureCoverage(page, refollowed).complete > coverage.complete)
+        staff = std::move(refollowed);
+}
+
 bool LiesOnInk(const TPageState& page, const TStaffLines& staff)
 {
-    const int reach = std::max(1, staff.lineSpacing / 4);
-    std::array<int, TStaffSample::kMaxLines> misses{};
-    int probes = 0;
-    for (int x = staff.left + reach; x < staff.right - reach; x += 4 * reach, ++probes) {
-        const TStaffSample sample = staff.GetLinesAt(x);
-        for (int line = 0; line < sample.lineCount; ++line)
-            misses[line] += !IsPrinted(page, x - reach, x + reach, sample.rows[line], Tolerance(sample));
-    }
-    return std::ranges::max(misses) <= probes / 3;
+    const TCoverage coverage = MeasureCoverage(page, staff);
+    return std::ranges::max(coverage.misses) <= coverage.probes / 3;
 }
 
 } // namespace notavio

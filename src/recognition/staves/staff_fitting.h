@@ -12,6 +12,9 @@ void FitStaffToInk(const TPageState& page, TStaffLines& staff);
 // Moves an end that lies well short of, or well beyond, the end of the printed lines.
 void MoveToPrintedEnds(const TPageState& page, TStaffLines& staff);
 
+// A staff that leaves the printed lines somewhere is followed afresh from its best stretch, if that does better.
+void RefollowIfAstray(const TPageState& page, TStaffLines& staff);
+
 // True when every line is printed along most of the staff.
 bool LiesOnInk(const TPageState& page, const TStaffLines& staff);
 

@@ -114,6 +114,7 @@ std::optional<TStaffLines> StoreStaff(const TPageState& page, const TStaffTrace&
         return std::nullopt;
     FitStaffToInk(page, staff);
     MoveToPrintedEnds(page, staff);
+    RefollowIfAstray(page, staff);
     if (staff.Width() < page.Width() >> 3 ||
         std::ranges::any_of(staff.samples, [&](const auto& sample) { return HasImplausibleLines(page, sample); }) ||
         IsDark(page, staff.samples) || !LiesOnInk(page, staff))
@@ -190,13 +191,6 @@ bool BelongsToMusic(const TPageState& page, const TStaffLines& staff, const std:
     return known.empty() || staff.Width() >= page.Width() / 2 || std::ranges::any_of(known, isAlike);
 }
 
-// How far one staff lies below another, taken where they are nearest.
-int RowsBelow(const TStaffLines& staff, const TStaffLines& other)
-{
-    const int x = (std::max(staff.left, other.left) + std::min(staff.right, other.right)) / 2;
-    return staff.GetLinesAt(x).Top() - other.GetLinesAt(x).Top();
-}
-
 // Staves on the same rows become one, which is cut again once the systems are known.
 void JoinSideways(TStaffLines& staff, const TStaffLines& other)
 {
@@ -212,10 +206,10 @@ void InsertInOrder(std::vector<TStaffLines>& staves, const TStaffLines& staff)
 {
     const int clearance = staff.First().Height() + staff.lineSpacing;
     const auto next =
-        std::ranges::find_if(staves, [&](const auto& other) { return RowsBelow(staff, other) < clearance; });
-    if (next == staves.end() || RowsBelow(staff, *next) <= -clearance)
+        std::ranges::find_if(staves, [&](const auto& other) { return staff.RowsBelow(other) < clearance; });
+    if (next == staves.end() || staff.RowsBelow(*next) <= -clearance)
         staves.insert(next, staff);
-    else if (std::abs(RowsBelow(staff, *next)) <= staff.lineSpacing / 2)
+    else if (std::abs(staff.RowsBelow(*next)) <= staff.lineSpacing / 2)
         JoinSideways(*next, staff);
 }
 

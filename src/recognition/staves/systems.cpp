@@ -1,5 +1,7 @@
 #include "recognition/staves/systems.h"
 
+#include <utility>
+
 namespace notavio {
 namespace {
 
@@ -32,6 +34,23 @@ struct TJoiningStroke {
     int height = 0;
 };
 
+// A thin stroke that leans, or a brace without a stroke, fills no single column. It does leave a path of ink down the
+// gap that moves by at most one column in each row.
+bool HasPathOfInk(const TPageState& page, const TRect& gap)
+{
+    const bool isScanBorder = page.runs.CountColumnInk(gap.left, gap.top, gap.bottom) > gap.Height() / 2;
+    if (gap.IsEmpty() || isScanBorder)
+        return false;
+    std::vector<int> inkOnBestPath(gap.Width() + 2);
+    for (int row = gap.top; row < gap.bottom; ++row) {
+        for (int index = 1, aboveLeft = 0; index <= gap.Width(); ++index) {
+            const int above = std::max({aboveLeft, inkOnBestPath[index], inkOnBestPath[index + 1]});
+            aboveLeft = std::exchange(inkOnBestPath[index], above + page.runs.IsInk(gap.left + index - 1, row));
+        }
+    }
+    return std::ranges::max(inkOnBestPath) > gap.Height() * 7 / 8;
+}
+
 std::optional<TJoiningStroke> FindJoiningStroke(const TPageState& page, const TStaffLines& upper,
                                                 const TStaffLines& lower)
 {
@@ -46,8 +65,11 @@ std::optional<TJoiningStroke> FindJoiningStroke(const TPageState& page, const TS
     const auto strokeWith = [&](int ink) { return columns.LastIndexAtLeast(ink) - unit; };
 
     int x = strokeWith(height / 2 + height / 4);
-    if (columns.max <= height / 2 + height / 8 || x <= gap.left + unit || x - gap.left >= 4 * height)
-        return std::nullopt;
+    if (columns.max <= height / 2 + height / 8 || x <= gap.left + unit || x - gap.left >= 4 * height) {
+        const bool isJoined = innerLeft - outerLeft < reach &&
+                              HasPathOfInk(page, {gap.left, gap.top, innerLeft + 2 * unit, gap.bottom});
+        return isJoined ? std::optional(TJoiningStroke{innerLeft, height}) : std::nullopt;
+    }
 
     if (innerLeft < x - 2 * unit) {
         if (const int fuller = strokeWith(7 * height / 8); fuller > gap.left + 2 * unit)
