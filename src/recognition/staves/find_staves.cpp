@@ -82,8 +82,15 @@ void RecordStaff(CFindings& findings, const TStaffLines& staff)
 
 void RecordFindings(TPageState& page)
 {
-    for (const TStaffLines& staff : page.staves)
+    for (int index = 0; index < page.StaffCount(); ++index) {
+        const TStaffLines& staff = page.staves[index];
         RecordStaff(page.findings, staff);
+        if (staff.rightEnd.below) {
+            const TStaffLines& next = page.staves[index + 1];
+            page.findings.AddLine("right-ends", {staff.right, staff.Last().Bottom()}, {next.right, next.Last().Top()},
+                                  FindingColor::Green, staff.joinedThroughout ? "all" : "pair");
+        }
+    }
     for (const TRecogSystem& system : page.systems.systems)
         page.findings.AddBox("systems", system.box.Inflated(page.shortUnit, 3 * page.shortUnit), FindingColor::Blue,
                              std::to_string(system.StaffCount()) + " from staff " +
