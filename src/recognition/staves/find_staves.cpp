@@ -64,10 +64,22 @@ void RestoreOrdinaryStaves(TPageState& page)
 void BuildStavesAnyLineCount(TPageState& page)
 {
     page.staves = BuildStaves(page);
+    // Specks and letters can be chained into lines too. Fret numbers may hide much of a real line, but not of most.
+    std::erase_if(page.staves, [&](const auto& staff) { return 2 * CountLinesOnInk(page, staff) <= staff.LineCount(); });
     RestoreOrdinaryStaves(page);
     LimitStaffCount(page);
     MeasureSkew(page);
     GetSystems(page);
+    DropBackwardSamples(page);
+}
+
+// Later stages divide by the distance between lines.
+void KeepLinesApart(TStaffLines& staff)
+{
+    for (TStaffSample& sample : staff.samples) {
+        for (int line = 1; line < sample.lineCount; ++line)
+            sample.rows[line] = std::max(sample.rows[line], sample.rows[line - 1] + 1);
+    }
 }
 
 void RecordStaff(CFindings& findings, const TStaffLines& staff)
@@ -105,6 +117,7 @@ bool FindStaves(TPageState& page)
         BuildStavesAnyLineCount(page);
     else
         FindStaffLines(page);
+    std::ranges::for_each(page.staves, KeepLinesApart);
     page.SetStaves(std::move(page.staves));
     RecordFindings(page);
     return !page.staves.empty();

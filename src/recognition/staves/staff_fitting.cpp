@@ -205,6 +205,7 @@ void ExtendEnd(const TPageState& page, TStaffLines& staff, Side side)
 // The outcome of probing a staff about once per space.
 struct TCoverage {
     int probes = 0;
+    int crowded = 0; // The probes that found ink in the top space and in the bottom space as well.
     int complete = 0;                                  // The probes that found every line.
     std::array<int, TStaffSample::kMaxLines> misses{}; // For each line, the probes that did not find it.
     int bestLeft = 0;                                  // The longest stretch of complete probes.
@@ -224,6 +225,8 @@ TCoverage MeasureCoverage(const TPageState& page, const TStaffLines& staff)
                 stretchLeft = x + 4 * reach;
             }
         }
+        const auto isInked = [&](int row) { return IsPrinted(page, x - reach, x + reach, row, Tolerance(sample)); };
+        coverage.crowded += isInked(sample.Top() + sample.spacing / 2) && isInked(sample.Bottom() - sample.spacing / 2);
         coverage.complete += stretchLeft <= x;
         if (x - stretchLeft > coverage.bestRight - coverage.bestLeft) {
             coverage.bestLeft = stretchLeft;
@@ -266,10 +269,12 @@ void RefollowIfAstray(const TPageState& page, TStaffLines& staff)
         staff = std::move(refollowed);
 }
 
-bool LiesOnInk(const TPageState& page, const TStaffLines& staff)
+int CountLinesOnInk(const TPageState& page, const TStaffLines& staff)
 {
     const TCoverage coverage = MeasureCoverage(page, staff);
-    return std::ranges::max(coverage.misses) <= coverage.probes / 3;
+    if (coverage.crowded > coverage.probes / 2)
+        return 0;
+    return static_cast<int>(std::count_if(coverage.misses.begin(), coverage.misses.begin() + staff.LineCount(), [&](int misses) { return misses <= coverage.probes / 3; }));
 }
 
 } // namespace notavio

@@ -188,7 +188,10 @@ void RefineStaves(TPageState& page)
 void DropBackwardSamples(TPageState& page)
 {
     for (TStaffLines& staff : page.staves) {
+        staff.SetRight(std::clamp(staff.Last().x, 1, page.Width()));
         const TStaffSample last = staff.Last();
+        if (std::max(staff.left, staff.First().x) >= last.x)
+            staff.SetLeft(last.x - 1);
         std::vector<TStaffSample> kept{staff.First()};
         for (const TStaffSample& sample : staff.samples) {
             if (sample.x > kept.back().x && sample.x < last.x)
@@ -196,7 +199,6 @@ void DropBackwardSamples(TPageState& page)
         }
         kept.push_back(last);
         staff.samples = std::move(kept);
-        staff.SetRight(std::max(last.x, staff.First().x + 1));
     }
 }
 

@@ -117,7 +117,7 @@ std::optional<TStaffLines> StoreStaff(const TPageState& page, const TStaffTrace&
     RefollowIfAstray(page, staff);
     if (staff.Width() < page.Width() >> 3 ||
         std::ranges::any_of(staff.samples, [&](const auto& sample) { return HasImplausibleLines(page, sample); }) ||
-        IsDark(page, staff.samples) || !LiesOnInk(page, staff))
+        IsDark(page, staff.samples) || CountLinesOnInk(page, staff) < staff.LineCount())
         return std::nullopt;
     return staff;
 }
@@ -220,6 +220,11 @@ std::vector<TStaffLines> TrackStaves(TPageState& page)
     TLongRunTable middle = ScanLongRuns(page, page.Width() / 2);
     FilterLongRuns(page, middle);
     std::vector<TStaffLines> staves = WalkLongRuns(page, middle);
+
+    // So many long runs without one staff among them are a picture, and searching it further would take seconds.
+    constexpr size_t kRunsOfAPicture = 100;
+    if (staves.empty() && middle.runs.size() >= kRunsOfAPicture)
+        return {};
 
     // A short system may not reach the middle of the page, and slurs or beams may hide a staff just there.
     constexpr int kOtherCentres[] = {6, 10, 4, 12, 2, 14}; // In sixteenths of the page's width.

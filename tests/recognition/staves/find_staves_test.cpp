@@ -132,10 +132,11 @@ TEST(FindStaves, AStaffEndsBeforeAScannersShadow)
 {
     CImage image = BlankPage(1000);
     DrawStaff(image, {500, 200, 2400});
+    image.FillRect({2346, 500, 2350, 583}, true);
     image.FillRect({2380, 0, 2480, 1000}, true);
     const auto page = Analyze(image);
     ASSERT_EQ(page->StaffCount(), 1);
-    EXPECT_THAT(page->staves[0].right, testing::AllOf(testing::Gt(2320), testing::Le(2382)));
+    EXPECT_NEAR(page->staves[0].right, 2350, 2);
 }
 
 TEST(FindStaves, SkewIsColumnsPerRowOfDrop)
@@ -164,7 +165,7 @@ TEST(FindStaves, PagesWithoutMusicHaveNoStaves)
     black.Fill(true);
     CImage noise = BlankPage(600);
     std::mt19937 random;
-    for (int speck = 0; speck < 100000; ++speck)
+    for (int speck = 0; speck < 1000000; ++speck)
         noise.SetPixel(static_cast<int>(random() % 2480), static_cast<int>(random() % 600), true);
     for (const CImage& image : {BlankPage(1000), black, noise, CImage(1, 1), CImage()}) {
         EXPECT_EQ(Analyze(image, false)->StaffCount(), 0);
