@@ -56,7 +56,8 @@ void RestoreOrdinaryStaves(TPageState& page)
         if (std::ranges::any_of(page.staves, isSound))
             continue;
         std::erase_if(page.staves, sharesRows);
-        const auto next = std::ranges::find_if(page.staves, [&](const auto& each) { return each.RowsBelow(tracked) > 0; });
+        const auto next =
+            std::ranges::find_if(page.staves, [&](const auto& each) { return each.RowsBelow(tracked) > 0; });
         page.staves.insert(next, tracked);
     }
 }
@@ -65,7 +66,8 @@ void BuildStavesAnyLineCount(TPageState& page)
 {
     page.staves = BuildStaves(page);
     // Specks and letters can be chained into lines too. Fret numbers may hide much of a real line, but not of most.
-    std::erase_if(page.staves, [&](const auto& staff) { return 2 * CountLinesOnInk(page, staff) <= staff.LineCount(); });
+    std::erase_if(page.staves,
+                  [&](const auto& staff) { return 2 * CountLinesOnInk(page, staff) <= staff.LineCount(); });
     RestoreOrdinaryStaves(page);
     LimitStaffCount(page);
     MeasureSkew(page);

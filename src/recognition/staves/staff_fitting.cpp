@@ -205,8 +205,8 @@ void ExtendEnd(const TPageState& page, TStaffLines& staff, Side side)
 // The outcome of probing a staff about once per space.
 struct TCoverage {
     int probes = 0;
-    int crowded = 0; // The probes that found ink in the top space and in the bottom space as well.
-    int complete = 0;                                  // The probes that found every line.
+    int crowded = 0;  // The probes that found ink in the top space and in the bottom space as well.
+    int complete = 0; // The probes that found every line.
     std::array<int, TStaffSample::kMaxLines> misses{}; // For each line, the probes that did not find it.
     int bestLeft = 0;                                  // The longest stretch of complete probes.
     int bestRight = 0;
@@ -261,7 +261,8 @@ void MoveToPrintedEnds(const TPageState& page, TStaffLines& staff)
 void RefollowIfAstray(const TPageState& page, TStaffLines& staff)
 {
     const TCoverage coverage = MeasureCoverage(page, staff);
-    if (20 * coverage.complete >= 19 * coverage.probes || coverage.bestRight - coverage.bestLeft < 4 * staff.lineSpacing)
+    if (20 * coverage.complete >= 19 * coverage.probes ||
+        coverage.bestRight - coverage.bestLeft < 4 * staff.lineSpacing)
         return;
     TStaffLines refollowed = staff.Part(coverage.bestLeft, coverage.bestRight);
     MoveToPrintedEnds(page, refollowed);
@@ -274,7 +275,8 @@ int CountLinesOnInk(const TPageState& page, const TStaffLines& staff)
     const TCoverage coverage = MeasureCoverage(page, staff);
     if (coverage.crowded > coverage.probes / 2)
         return 0;
-    return static_cast<int>(std::count_if(coverage.misses.begin(), coverage.misses.begin() + staff.LineCount(), [&](int misses) { return misses <= coverage.probes / 3; }));
+    return static_cast<int>(std::count_if(coverage.misses.begin(), coverage.misses.begin() + staff.LineCount(),
+                                          [&](int misses) { return misses <= coverage.probes / 3; }));
 }
 
 } // namespace notavio

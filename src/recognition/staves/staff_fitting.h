@@ -15,7 +15,8 @@ void MoveToPrintedEnds(const TPageState& page, TStaffLines& staff);
 // A staff that leaves the printed lines somewhere is followed afresh from its best stretch, if that does better.
 void RefollowIfAstray(const TPageState& page, TStaffLines& staff);
 
-// The number of lines that are printed along most of the staff. None in a picture or in noise, where the spaces are as dark.
+// The number of lines that are printed along most of the staff. None in a picture or in noise, where the spaces are as
+// dark.
 int CountLinesOnInk(const TPageState& page, const TStaffLines& staff);
 
 } // namespace notavio

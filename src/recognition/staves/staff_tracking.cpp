@@ -3,6 +3,8 @@
 #include "recognition/staves/staff_fitting.h"
 #include "recognition/staves/staff_trace.h"
 
+#include <climits>
+
 namespace notavio {
 namespace {
 
@@ -180,6 +182,22 @@ std::vector<TStaffLines> TrackMoreStaves(TPageState& page, int centre, const TLo
     return WalkLongRuns(page, table);
 }
 
+// Examples in footnotes, and ossias, which have a search of their own.
+void DropSmallExamples(const TPageState& page, std::vector<TStaffLines>& staves)
+{
+    int smallestFullSize = INT_MAX;
+    for (const TStaffLines& staff : staves) {
+        if (staff.Width() >= page.Width() / 2)
+            smallestFullSize = std::min(smallestFullSize, staff.lineSpacing);
+    }
+    if (smallestFullSize == INT_MAX)
+        return;
+    std::erase_if(staves, [&](const TStaffLines& staff) {
+        return staff.Width() < page.Width() / 3 &&
+               staff.lineSpacing < smallestFullSize - std::max(1, smallestFullSize / 12);
+    });
+}
+
 // A short staff is part of the music, and not an ossia or an example in a footnote, if it is printed as large as the
 // others and begins or ends where they do.
 bool BelongsToMusic(const TPageState& page, const TStaffLines& staff, const std::vector<TStaffLines>& known)
@@ -225,6 +243,8 @@ std::vector<TStaffLines> TrackStaves(TPageState& page)
     constexpr size_t kRunsOfAPicture = 100;
     if (staves.empty() && middle.runs.size() >= kRunsOfAPicture)
         return {};
+
+    DropSmallExamples(page, staves);
 
     // A short system may not reach the middle of the page, and slurs or beams may hide a staff just there.
     constexpr int kOtherCentres[] = {6, 10, 4, 12, 2, 14}; // In sixteenths of the page's width.

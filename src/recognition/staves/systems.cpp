@@ -66,8 +66,8 @@ std::optional<TJoiningStroke> FindJoiningStroke(const TPageState& page, const TS
 
     int x = strokeWith(height / 2 + height / 4);
     if (columns.max <= height / 2 + height / 8 || x <= gap.left + unit || x - gap.left >= 4 * height) {
-        const bool isJoined = innerLeft - outerLeft < reach &&
-                              HasPathOfInk(page, {gap.left, gap.top, innerLeft + 2 * unit, gap.bottom});
+        const bool isJoined =
+            innerLeft - outerLeft < reach && HasPathOfInk(page, {gap.left, gap.top, innerLeft + 2 * unit, gap.bottom});
         return isJoined ? std::optional(TJoiningStroke{innerLeft, height}) : std::nullopt;
     }
 

@@ -24,7 +24,8 @@ CImage RandomImage(int width, int height)
     return image;
 }
 
-template <class TPixel> void ExpectRun(const TRun& run, int position, int length, TPixel pixel)
+template <class TPixel>
+void ExpectRun(const TRun& run, int position, int length, TPixel pixel)
 {
     int start = position;
     int end = position;
@@ -57,7 +58,8 @@ TEST(RunLengthImage, ProjectionsCountPaperBeyondThePage)
 {
     const CImage image = RandomImage(128, 100);
     const CRunLengthImage runs(image);
-    for (const TRect& window : {TRect{0, 0, 128, 100}, TRect{60, 3, 70, 66}, TRect{-9, -4, 140, 30}, TRect{130, 0, 140, 9}}) {
+    for (const TRect& window :
+         {TRect{0, 0, 128, 100}, TRect{60, 3, 70, 66}, TRect{-9, -4, 140, 30}, TRect{130, 0, 140, 9}}) {
         const TProfile rows = runs.RowProjection(window);
         const TProfile columns = runs.ColumnProjection(window);
         for (int y = window.top; y < window.bottom; ++y)

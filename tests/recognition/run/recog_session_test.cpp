@@ -69,8 +69,9 @@ TEST_F(RecogSession, BadPagesAreReportedAndTheRestKeepTheirOrderAndParts)
             pages.push_back((page.startsPart ? m_list.GetPartName(page.item.part) + ": " : "") + page.item.Title());
         EXPECT_THAT(pages, ElementsAre("first: first.tif, p. 1", "first.tif, p. 3", "Trio: second.tif, p. 1",
                                        "second.tif, p. 2"));
-        EXPECT_THAT(m_questions, testing::UnorderedElementsAre(StartsWith("Recognition failed for page first.tif, p. 2"),
-                                                               StartsWith("Recognition failed for page missing.tif")));
+        EXPECT_THAT(m_questions,
+                    testing::UnorderedElementsAre(StartsWith("Recognition failed for page first.tif, p. 2"),
+                                                  StartsWith("Recognition failed for page missing.tif")));
         EXPECT_EQ(result.stats.FormatReport(), "Number of Systems Found = 6  system(s) found on 4 pages\n"
                                                "Largest System Found = 5 part(s) found in 2 systems\n"
                                                "Smallest System Found = 1 part(s) found in 1 system on Page 4\n");

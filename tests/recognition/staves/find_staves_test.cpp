@@ -97,6 +97,7 @@ TEST(FindStaves, AShortLastSystemIsMusicButASmallExampleIsNot)
     DrawSystem(image, {300}, 2);
     DrawSystem(image, {900, 200, 700}, 2);
     DrawStaff(image, {.top = 1600, .left = 200, .right = 700, .spacing = 15});
+    DrawStaff(image, {.top = 1800, .left = 900, .right = 1600, .spacing = 15});
     const auto page = Analyze(image);
     ASSERT_THAT(SystemSizes(*page), ElementsAre(2, 2));
     ExpectStaff(page->staves[3], {1100, 200, 700});
