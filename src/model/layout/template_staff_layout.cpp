@@ -6,7 +6,7 @@ namespace notavio {
 
 TTemplateStaffLayout GetTemplateStaffLayout(const TSystemTemplate& systemTemplate, int paperVariant)
 {
-    const size_t variant = paperVariant == 1 ? 1 : 0;
+    const std::size_t variant = paperVariant == 1 ? 1 : 0;
     TTemplateStaffLayout layout;
     layout.systemCount = systemTemplate.systemCount[variant];
     layout.staffCount = static_cast<int>(std::min(systemTemplate.staves.size(), TSystemTemplate::kMaxStaves));

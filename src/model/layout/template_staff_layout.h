@@ -3,13 +3,14 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 namespace notavio {
 
 // Where a template holds a pair of values, the second is for paper variant 1 and the first for any other paper.
 struct TSystemTemplate {
-    static constexpr size_t kMaxStaves = 32;
+    static constexpr std::size_t kMaxStaves = 32;
 
     struct TStaff {
         std::array<int, 2> lineSpacing{};
@@ -26,7 +27,7 @@ struct TSystemTemplate {
 };
 
 struct TTemplateStaffLayout {
-    static constexpr size_t kMaxStaves = 100;
+    static constexpr std::size_t kMaxStaves = 100;
 
     struct TStaff {
         int lineSpacing = 100;
