@@ -255,6 +255,29 @@ TEST_F(ScoreView, PrintsEveryPageToPdfAndCopiesARectangle)
     EXPECT_GT(copy.convertToFormat(QImage::Format_Indexed8).colorCount(), 1);
 }
 
+TEST_F(ScoreView, ExportLeavesTheDocumentAloneAndOpensInTheChosenProgram)
+{
+    Workspace().FileTypes().AddWriter({"XML",
+                                       {".xml"},
+                                       [](const CDocument&) { return true; },
+                                       [](CDocument&, const auto& path) { return WriteFileSafely(path, {}); },
+                                       true});
+    EXPECT_FALSE(Workspace().Commands().Execute("file.open-in-notation-program"));
+
+    const auto program = folder / "other program";
+    const std::string script = "#!/bin/sh\ncp \"$1\" \"$1.opened\"\n";
+    ASSERT_TRUE(WriteFileSafely(program, TBytes(script.begin(), script.end())));
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    AppSettings().Set(setting::kNotationProgram, program.string());
+
+    Doc().SetModified(true);
+    user.ExpectFileDialog(folder / "a; b $(c)");
+    Command("file.open-in-notation-program");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(folder / "a; b $(c).xml.opened"); }));
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_TRUE(Doc().GetPath().empty());
+}
+
 TEST_F(ScoreView, ScannedPageStandsBesideTheScoreAndMovesWithIt)
 {
     CImage scan(2550, 3300);

@@ -8,6 +8,7 @@
 #include "ui/framework/messages.h"
 #include "ui/framework/workspace.h"
 #include "ui/view/engine/page_position.h"
+#include "ui/view/export_commands.h"
 #include "ui/view/notavio4_doc.h"
 #include "ui/view/notavio4_view.h"
 #include "ui/view/print_commands.h"
@@ -110,6 +111,7 @@ void AddScoreFeature(CWorkspace& workspace)
 {
     AddEnfFileType(workspace.FileTypes());
     AddDocumentCommands(workspace.Commands());
+    AddExportCommands(workspace.Commands());
     AddPageCommands(workspace.Commands());
     AddShowCommands(workspace.Commands());
 }
