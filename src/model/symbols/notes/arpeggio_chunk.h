@@ -52,6 +52,8 @@ public:
     bool Connect(CUndoTransaction& transaction, CArpeggioChunk& lower);
     void Disconnect(CUndoTransaction& transaction, CArpeggioChunk& partner);
 
+    // Without partners. Null when the event has an arpeggio already.
+    CArpeggioChunk* CreateCopy(CUndoTransaction& transaction, CVerticalEventChunk& target) const;
     void PasteInto(CVerticalEventChunk& target, const TPasteContext& context) const;
     // Deletes the whole chain.
     bool Delete(CUndoTransaction& transaction, const CGraphicItem* item = nullptr) override;

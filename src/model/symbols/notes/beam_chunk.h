@@ -38,7 +38,7 @@ public:
     bool CrossesMeasures() const;
 
     const TBeamEnds& GetEnds() const { return m_ends; }
-    void SetEnds(const TBeamEnds& ends) { m_ends = ends; }
+    void SetEnds(const TBeamEnds& ends);
     int GetStartY() const { return m_ends.start; }
     int GetEndY() const { return m_ends.end; }
     // Each takes the other end to the same staff.
@@ -83,8 +83,10 @@ private:
     void Link() override;
     void Unlink() override;
 
+    static void ReleaseStem(CDurationChunk& stem);
     void SortMembers();
     void SetMemberEnds();
+    void ReachStems();
     void SplitOff(CUndoTransaction& transaction, std::vector<CDurationChunk*> members);
     void KeepClearOfNotes(TBeamEnds& ends, bool down) const;
 

@@ -109,7 +109,7 @@ public:
     virtual int GetAttribute(DurationAttribute which) const;
     virtual void SetAttribute(DurationAttribute which, int value);
     void ChangeAttribute(CUndoTransaction& transaction, DurationAttribute which, int value);
-    // These record and report nothing: they are for symbols that are not yet inserted.
+    // These record nothing and are meant for symbols that are being built.
     void SetDots(int dots);
     void SetDurationCode(NoteValue value);
     void SetFermata(MarkSide side) { m_fermata = side; }
@@ -182,10 +182,15 @@ public:
 
 protected:
     void Unlink() override;
-    virtual void OnBeamChanged() {}
+    // Runs when the value or the beam has changed.
+    virtual void OnStemChanged() {}
 
     // Takes the voice, the order key, the fermata and the like from a symbol that this new one stands for.
     void TakeAttributesOf(const CDurationChunk& source, int voice);
+    // Enters the pasted chord as the copy of this one, or deletes it again when none of its notes could be pasted.
+    CDurationChunk* FinishCopy(CDurationChunk* copy, const TPasteContext& context) const;
+    // The side of the marks that an item stands for; None for the item of the symbol itself.
+    static MarkSide SideOfItem(const CGraphicItem& item);
     int ResolveLineSpacing(int lineSpacing) const;
     bool IsOnTablatureStaff() const;
     bool HasBeamInPlaceOfFlags() const;

@@ -66,6 +66,12 @@ private:
     CImageRect m_imageRect;
 };
 
+// Staves count downwards from the stem's own.
+constexpr int StaffIndexOf(StaffSelector staff)
+{
+    return staff == StaffSelector::Above ? -1 : staff == StaffSelector::Below ? 1 : 0;
+}
+
 enum class HeadShape { Normal, FullTriangle, EmptyTriangle, FullDiamond, EmptyDiamond, Cross };
 
 // The room that an accidental takes: steps above and below its note, and quarters of a head width.
@@ -92,6 +98,8 @@ public:
     int GetPitch() const { return m_position; }
     // The ends of its beam go along, and so do the notes tied to it unless that is turned down.
     void SetPitch(CUndoTransaction& transaction, int position, bool noTies = false);
+    // Of the selected notes of a tie chain only the first moves, and takes the others along.
+    void MoveVertically(CUndoTransaction& transaction, int steps, int staves);
     const TAccidental& GetAccidental() const { return m_accidental; }
     void ChangeAccidental(CUndoTransaction& transaction, TAccidental accidental);
     HeadShape GetHeadShape() const { return m_headShape; }
@@ -106,6 +114,10 @@ public:
     void SetKey(CUndoTransaction& transaction, int key) override;
     // Puts this note alone on the line for that pitch, with an accidental only where one is needed.
     void SetWrittenPitch(CUndoTransaction& transaction, TWrittenPitch pitch);
+
+    // A change elsewhere can alter the key of a tied note or of one on another staff. This reports it as a change of
+    // sound, along the ties, when the key is not what it was the last time.
+    void ReportKeyChanges();
 
     // A tie or glissando enters and removes itself. False when another one has that place.
     bool SetLinkedObject(NoteLink link, CLongChunkData* spanner);
@@ -166,11 +178,13 @@ private:
     void Unlink() override;
 
     const CNoteChunk& GetFirstOfTieChain() const;
+    CNoteChunk* GetNextInTieChain() const;
     std::vector<CNoteChunk*> GetTieChain();
     TWrittenPitch WrittenPitchAt(int position, Accidental accidental) const;
     void SetMidiKey(CUndoTransaction& transaction, int key);
     void SetOwnPitch(CUndoTransaction& transaction, int position);
     CLongChunkData* CreateLink(CUndoTransaction& transaction, KindTag kind, CNoteChunk& target);
+    bool Precedes(const CNoteChunk& other) const;
 
     int m_position;
     TAccidental m_accidental;
@@ -178,6 +192,7 @@ private:
     std::array<CLongChunkData*, 4> m_links{};
     bool m_leftOfStem = true;
     int m_accidentalColumn = 0;
+    std::optional<int> m_reportedKey;
     // As the record had them. A paste buffer lacks the accidentals and octave lines around what was copied.
     std::optional<TWrittenPitch> m_recordedPitch;
     std::optional<int> m_recordedKey;

@@ -77,7 +77,7 @@ public:
     // An ornament takes the place of any other ornament.
     void Set(Articulation which, bool above);
 
-    // Tremolo strokes count as marks below, and bowings as marks above.
+    // Tremolo strokes belong to neither side, and a bowing goes with the marks above.
     bool HasAbove() const;
     bool HasBelow() const;
     void ClearAbove();

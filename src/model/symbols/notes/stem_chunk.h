@@ -36,6 +36,9 @@ public:
     // first free voice.
     static CStemChunk* Create(CUndoTransaction& transaction, CVerticalEventChunk& event, int voice, NoteValue value,
                               int dots = 0);
+    // A stem without notes that has the value, the marks and the other properties of a stem or tablature stem.
+    static CStemChunk* CreateLike(CUndoTransaction& transaction, CVerticalEventChunk& event, int voice,
+                                  const CDurationChunk& model);
 
     // By position word, so that notes on the staff below come first.
     const std::vector<std::unique_ptr<CNoteChunk>>& GetHeads() const { return m_notes; }
@@ -53,6 +56,8 @@ public:
     int GetStemHeight() const;
     // The own height as it is stored, which a change to a shorter value brings back.
     int GetStoredStemHeight() const { return m_stemHeight; }
+    // By the own height: 1 up, -1 down, 0 without a stem.
+    int GetOwnDirection() const;
     void SetStemHeight(int height);
     void ChangeStemHeight(CUndoTransaction& transaction, int height);
     // Where the stem ends by its own height, in fine units.
@@ -79,6 +84,7 @@ public:
     void ChangeHeadShapes(CUndoTransaction& transaction, const CNoteChunk* reference, HeadShape shape);
     void ToggleHook(CUndoTransaction& transaction);
 
+    bool HasOutgoingTie() const;
     void TieAll(CUndoTransaction& transaction, bool flip);
     void UntieAll(CUndoTransaction& transaction);
     // Finds the missing note of every tie that has only one, or deletes the tie.
@@ -119,7 +125,6 @@ public:
     bool IsNotEmpty() const override { return !m_notes.empty(); }
     void Select() override;
     void Deselect() override;
-    bool UpdateMark() override;
     bool RemoveIfEmpty() override;
 
     CGraphicItem& CreateGraphicItems(CGraphicItemPool& pool, const TItemPlacement& at) override;
@@ -141,15 +146,18 @@ private:
     bool CanAdopt(const CScoreObject& child) const override;
     void Adopt(std::unique_ptr<CScoreObject> child) override;
     std::unique_ptr<CScoreObject> Release(CScoreObject& child) override;
-    void OnBeamChanged() override;
+    void OnStemChanged() override;
 
     bool HasStemLine() const { return GetValue() > NoteValue::Whole; }
     bool HasFlags() const { return FlagCount(GetValue()) > 0 && !HasBeamInPlaceOfFlags(); }
-    CBeamChunkData* GetBeamOfNeighbour(const CDurationChunk* neighbour) const;
+    int GetFlagLength() const;
+    CBeamChunkData* GetBeamOfNeighbour(bool next) const;
+    // Null starts a new beam.
+    CBeamChunkData& JoinBeam(CUndoTransaction& transaction, CBeamChunkData* beam);
     bool DeleteMarks(CUndoTransaction& transaction, MarkSide side);
     bool MatchesInsertTool(const TEditFilter& filter) const;
     bool MatchesDeleteTool(const TEditFilter& filter) const;
-    void DrawLedgerLines(CScoreDrawContext& context, const CGraphicItem& item) const;
+    void DrawLedgerLines(CScoreDrawContext& context, const CGraphicItem& item, unsigned flags) const;
     void DrawMarks(CScoreDrawContext& context, const CGraphicItem& item) const;
     void DrawDots(CScoreDrawContext& context, const CGraphicItem& item) const;
     void DrawVoiceLines(CScoreDrawContext& context, const CGraphicItem& item, unsigned flags) const;

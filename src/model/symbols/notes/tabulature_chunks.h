@@ -68,6 +68,9 @@ public:
     // Takes the place of a rest in that voice; a tablature stem that is already there is returned as it is.
     static CTabulatureStemChunk* Create(CUndoTransaction& transaction, CVerticalEventChunk& event, int voice,
                                         NoteValue value, int dots = 0);
+    // A stem without notes that has the value and the other properties of the model. Null beyond the two voices.
+    static CTabulatureStemChunk* CreateLike(CUndoTransaction& transaction, CVerticalEventChunk& event, int voice,
+                                            const CDurationChunk& model);
 
     // In the order in which they were made.
     const std::vector<std::unique_ptr<CTabulatureNoteChunk>>& GetFrets() const { return m_notes; }

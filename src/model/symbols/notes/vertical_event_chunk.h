@@ -153,7 +153,6 @@ public:
     void Deselect() override;
     bool HasSelected() const override;
     bool IsAnyPartSelected() const override { return HasSelected(); }
-    bool UpdateMark() override;
 
     void CreateGraphicItems(CGraphicItemPool& pool, const TItemPlacement& at) override;
     void Draw(CScoreDrawContext& context, const CGraphicItem& item, unsigned flags, bool all) const override;
@@ -174,13 +173,20 @@ private:
     std::unique_ptr<CScoreObject> Release(CScoreObject& child) override;
     void Unlink() override;
 
+    void NumberVoices();
+    void UpdateAccidentalState(CAccidentalState& state, StaffSelector staff) const;
     std::vector<CDurationChunk*> GetSelectedMembers() const;
     std::vector<CStemChunk*> GetSelectedStems() const;
     bool SharesBeamWith(const CDurationChunk& outsider) const;
     int GetNearestFreePosition(int x) const;
     bool MoveAlone(CUndoTransaction& transaction, int x);
     void CarryMarkersTo(CUndoTransaction& transaction, int x);
+    void CarryMarkers(CUndoTransaction& transaction, const CLongChunkData& spanner, int x);
     void MergeMemberInto(CUndoTransaction& transaction, CDurationChunk& member, CVerticalEventChunk& target);
+    void HandOverArpeggio(CUndoTransaction& transaction, CVerticalEventChunk& target);
+    void ConvertMember(CUndoTransaction& transaction, CDurationChunk& member, bool toTablature);
+    // The x that a syllable is centred on, from the left edge of the measure.
+    int GetLyricX(int lineSpacing) const;
 
     std::array<std::unique_ptr<CDurationChunk>, kVoiceCount> m_voices;
     std::unique_ptr<CArpeggioChunk> m_arpeggio;

@@ -22,9 +22,6 @@ constexpr int kCrossingCost = 6;
 constexpr int kHigherVoiceCost = 3;
 constexpr int kMoveCost = 1;
 
-// Quintuplets and their like do not come to whole ticks.
-constexpr int kRoundingTicks = 4;
-
 int Disagreement(int wantedVoice, int voice, int cost)
 {
     return wantedVoice >= 0 && wantedVoice != voice ? cost : 0;

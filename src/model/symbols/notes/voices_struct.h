@@ -11,6 +11,9 @@ namespace notavio {
 using TVoiceOrder = std::array<int, 4>;
 constexpr TVoiceOrder kUnchangedVoiceOrder{0, 1, 2, 3};
 
+// Quintuplets and their like do not come to whole ticks.
+constexpr int kRoundingTicks = 4;
+
 struct TVoiceMember {
     int length = 0;
     int stemDirection = 0; // +1 up, -1 down, 0 without a stem
