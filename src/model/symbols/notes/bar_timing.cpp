@@ -132,7 +132,8 @@ void CBarTiming::StoreOnsets(const TMeasureEvents& measure, const TTimedStaff& s
     for (CVerticalEventChunk* event : measure.events) {
         const bool isColumn = next < measure.columns.size() && measure.columns[next] == event;
         const bool restsThroughout = !isColumn && !event->IsGrace() && event->HasVoices();
-        event->m_time = restsThroughout ? 0 : Rounded(next < staff.columns.size() ? staff.columns[next].onset : staff.end);
+        event->m_time =
+            restsThroughout ? 0 : Rounded(next < staff.columns.size() ? staff.columns[next].onset : staff.end);
         event->m_timeCorrection = 0;
         next += isColumn ? 1 : 0;
     }

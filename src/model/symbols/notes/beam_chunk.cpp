@@ -274,7 +274,8 @@ std::unique_ptr<CLongChunk> CBeamChunkData::CreatePiece(ObjectId id)
 void CBeamChunkData::Link()
 {
     CLongChunkData::Link();
-    std::erase_if(m_members, [](const CDurationChunk* member) { return !member->HoldsNotes() || !member->GetMeasure(); });
+    std::erase_if(m_members,
+                  [](const CDurationChunk* member) { return !member->HoldsNotes() || !member->GetMeasure(); });
     std::vector<CDurationChunk*> members;
     for (CDurationChunk* member : m_members) {
         if ((!member->m_beam || member->m_beam == this) && std::ranges::find(members, member) == members.end()) {

@@ -339,7 +339,8 @@ TTupletRatio CDurationChunk::GetTupletRatio() const
     TTupletRatio product;
     for (const CLongChunkData* spanner : m_spanners) {
         const TTupletRatio ratio = spanner->GetTupletRatio();
-        product = {Product(product.actual, std::max(ratio.actual, 1)), Product(product.normal, std::max(ratio.normal, 1))};
+        product = {Product(product.actual, std::max(ratio.actual, 1)),
+                   Product(product.normal, std::max(ratio.normal, 1))};
     }
     return product;
 }
@@ -463,9 +464,10 @@ void CDurationChunk::Read(CENFReadStream& stream)
     const int code = stream.ReadU16();
     // Scores imported from NIFF have rests whose code is 128 plus a number of bars.
     constexpr int kBarCountBit = 0x80;
-    m_value = GetTag() == tag::kRest && (code & kBarCountBit) != 0
-                  ? NoteValue::Whole
-                  : NoteValueOfCode(stream.InRange(code, 1, DurationCode(NoteValue::HundredTwentyEighth), "note value"));
+    m_value =
+        GetTag() == tag::kRest && (code & kBarCountBit) != 0
+            ? NoteValue::Whole
+            : NoteValueOfCode(stream.InRange(code, 1, DurationCode(NoteValue::HundredTwentyEighth), "note value"));
     m_dots = stream.InRange(stream.ReadU8(), 0, kMaxDots, "number of dots");
     m_orderKey = stream.ReadU8();
     m_fermata = MarkSideOf(stream.ReadI8());

@@ -60,7 +60,8 @@ CVerticalEventChunk* CMeasure::FindNearestVerticalEvent(int x, Side side) const
     CVerticalEventChunk* nearest = nullptr;
     for (CVerticalEventChunk* event : GetVerticalEvents()) {
         const int offset = event->GetPosition() - x;
-        if (offset * static_cast<int>(side) >= 0 && (!nearest || std::abs(offset) < std::abs(nearest->GetPosition() - x)))
+        if (offset * static_cast<int>(side) >= 0 &&
+            (!nearest || std::abs(offset) < std::abs(nearest->GetPosition() - x)))
             nearest = event;
     }
     return nearest;
@@ -94,7 +95,8 @@ int CMeasure::GetPositionAtTime(int time) const
         }
         before = place;
     }
-    return std::clamp(before.x + Scale(after.x - before.x, time - before.time, after.time - before.time), 0, kMeasureSpan);
+    return std::clamp(before.x + Scale(after.x - before.x, time - before.time, after.time - before.time), 0,
+                      kMeasureSpan);
 }
 
 int CMeasure::GetLyricCount() const
@@ -112,7 +114,8 @@ void CMeasure::UpdateAccidentals()
     for (const CVerticalEventChunk* event : GetVerticalEvents())
         for (const CStemChunk* stem : event->GetStems())
             for (const auto& note : stem->GetHeads())
-                if (note->GetNextTiedNote() || note->GetPrevTiedNote() || StaffOf(note->GetPitch()) != StaffSelector::Own)
+                if (note->GetNextTiedNote() || note->GetPrevTiedNote() ||
+                    StaffOf(note->GetPitch()) != StaffSelector::Own)
                     note->ReportKeyChanges();
 }
 

@@ -44,7 +44,8 @@ bool MakeWayForEachOther(const CDurationChunk& left, const CDurationChunk& right
     const auto* rightStem = dynamic_cast<const CStemChunk*>(&right);
     if (!leftStem || !rightStem)
         return false;
-    const bool oneVoice = leftStem->GetOwnDirection() == rightStem->GetOwnDirection() && leftStem->GetOwnDirection() != 0;
+    const bool oneVoice =
+        leftStem->GetOwnDirection() == rightStem->GetOwnDirection() && leftStem->GetOwnDirection() != 0;
     const bool leftIsUpper = leftStem->GetOwnDirection() > rightStem->GetOwnDirection();
     const CStemChunk& upper = leftIsUpper ? *leftStem : *rightStem;
     const CStemChunk& lower = leftIsUpper ? *rightStem : *leftStem;
@@ -63,8 +64,8 @@ bool StandInOneColumn(const CDurationChunk& a, const CDurationChunk& b, double h
     const double allowed = (a.HoldsNotes() && b.HoldsNotes() ? tolerance : kRestTolerance) * headWidth + 1;
     if (std::min(std::abs(first.left - second.left), std::abs(first.Center().x - second.Center().x)) <= allowed)
         return true;
-    return tolerance > 0 && (first.left < second.left ? MakeWayForEachOther(a, b, headWidth)
-                                                      : MakeWayForEachOther(b, a, headWidth));
+    return tolerance > 0 &&
+           (first.left < second.left ? MakeWayForEachOther(a, b, headWidth) : MakeWayForEachOther(b, a, headWidth));
 }
 
 bool BelongTogether(const CVerticalEventChunk& a, const CVerticalEventChunk& b, double headWidth, double tolerance)
@@ -80,7 +81,8 @@ bool BelongTogether(const CVerticalEventChunk& a, const CVerticalEventChunk& b, 
 
 void SearchNotes(const CMeasure* measure, TNoteSearch& search, int page)
 {
-    for (const CVerticalEventChunk* event : measure ? measure->GetVerticalEvents() : std::vector<CVerticalEventChunk*>{})
+    for (const CVerticalEventChunk* event :
+         measure ? measure->GetVerticalEvents() : std::vector<CVerticalEventChunk*>{})
         for (const CStemChunk* stem : event->GetStems())
             if (page == CImageRect::kNoPage || stem->GetImageBox().GetPage() == page)
                 stem->FindNoteNear(search);
@@ -155,8 +157,9 @@ void CMeasure::MatchTablatureRhythm(CUndoTransaction& transaction, const CMeasur
         if (!chord)
             continue;
         unmatched = {std::ranges::find(unmatched, chord) + 1, unmatched.end()};
-        const CDurationChunk* shortest = std::ranges::min(
-            chord->GetMembers(), {}, [](const CDurationChunk* each) { return std::pair(!each->HoldsNotes(), each->GetLength(true)); });
+        const CDurationChunk* shortest = std::ranges::min(chord->GetMembers(), {}, [](const CDurationChunk* each) {
+            return std::pair(!each->HoldsNotes(), each->GetLength(true));
+        });
         for (CDurationChunk* member : event->GetMembers()) {
             member->ChangeDurationCode(transaction, shortest->GetValue());
             member->ChangeDots(transaction, shortest->GetDots());

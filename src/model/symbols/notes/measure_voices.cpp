@@ -18,7 +18,9 @@ struct TTimedEvent {
 int HeightOf(const CDurationChunk& member)
 {
     constexpr int kStepsPerStaff = 12;
-    const auto height = [](int position) { return StepOf(position) - StaffIndexOf(StaffOf(position)) * kStepsPerStaff; };
+    const auto height = [](int position) {
+        return StepOf(position) - StaffIndexOf(StaffOf(position)) * kStepsPerStaff;
+    };
     return (height(member.GetHighestPosition()) + height(member.GetLowestPosition())) / 2;
 }
 

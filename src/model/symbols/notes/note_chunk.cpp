@@ -52,8 +52,8 @@ CNoteChunk::CNoteChunk(ObjectId id, int position, TAccidental accidental)
 
 CNoteChunk* CNoteChunk::Create(CUndoTransaction& transaction, CStemChunk& stem, int position, TAccidental accidental)
 {
-    return transaction.Insert<COpNoteIns>(stem,
-                                          std::make_unique<CNoteChunk>(transaction.NewObjectId(), position, accidental));
+    return transaction.Insert<COpNoteIns>(
+        stem, std::make_unique<CNoteChunk>(transaction.NewObjectId(), position, accidental));
 }
 
 CStemChunk* CNoteChunk::GetStem() const
@@ -74,7 +74,9 @@ void CNoteChunk::MoveVertically(CUndoTransaction& transaction, int steps, int st
     if (!GetMeasure() || std::ranges::any_of(chain.begin(), std::ranges::find(chain, this), &CNoteChunk::IsSelected))
         return;
     const int index = StaffIndexOf(StaffOf(m_position)) + staves;
-    const StaffSelector staff = index < 0 ? StaffSelector::Above : index > 0 ? StaffSelector::Below : StaffSelector::Own;
+    const StaffSelector staff = index < 0   ? StaffSelector::Above
+                                : index > 0 ? StaffSelector::Below
+                                            : StaffSelector::Own;
     const bool staffExists = GetVerticalEvent()->GetMeasureFor(staff) != GetMeasure();
     SetPitch(transaction, OnStaff(m_position + steps, staffExists ? staff : StaffSelector::Own));
 }

@@ -2,8 +2,8 @@
 #include "model/symbols/notes/note_chunk.h"
 
 #include "model/drawing/score_draw_context.h"
-#include "model/operations/note_operations.h"
 #include "model/layout/line_staff.h"
+#include "model/operations/note_operations.h"
 #include "model/score/measure.h"
 
 namespace notavio {
@@ -29,7 +29,8 @@ void CNoteChunk::BuildGraphicItems(CGraphicItemPool& pool, const TItemPlacement&
     if (m_accidental.sign == Accidental::None)
         return;
     const int right = at.x + GetVerticalEvent()->GetDisplayX() - m_accidentalColumn * headWidth / 4;
-    pool.Add(*this, right - headWidth, y - kAccidentalReach, right, y + kAccidentalReach, right).flags = kAccidentalItem;
+    pool.Add(*this, right - headWidth, y - kAccidentalReach, right, y + kAccidentalReach, right).flags =
+        kAccidentalItem;
 }
 
 void CNoteChunk::Draw(CScoreDrawContext& context, const CGraphicItem& item, unsigned flags, bool) const

@@ -53,7 +53,8 @@ int TWrittenPitch::GetKey() const
 
 TWrittenPitch SpellMidiKey(int key, int fifths)
 {
-    const int column = std::clamp(fifths, -TKeySignature::kMaxCount, TKeySignature::kMaxCount) + TKeySignature::kMaxCount;
+    const int column =
+        std::clamp(fifths, -TKeySignature::kMaxCount, TKeySignature::kMaxCount) + TKeySignature::kMaxCount;
     const int letter = static_cast<int>(kLetters.find(kSpellings[Modulo(key, kSemitonesPerOctave)][column]));
     // B sharp belongs to the octave below the key it sounds, and C flat to the one above.
     constexpr int kTritone = kSemitonesPerOctave / 2;

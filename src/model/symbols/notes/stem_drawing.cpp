@@ -84,7 +84,9 @@ void CStemChunk::Draw(CScoreDrawContext& context, const CGraphicItem& item, unsi
 void CStemChunk::DrawLedgerLines(CScoreDrawContext& context, const CGraphicItem& item, unsigned flags) const
 {
     const CSymbolStyle style(context, flags & ~(kDrawSelected | kDrawHighlighted | kDrawHighlightedEvent));
-    const LedgerHeads heads = !HasStemLine() ? LedgerHeads::Whole : IsGrace() ? LedgerHeads::Grace : LedgerHeads::Normal;
+    const LedgerHeads heads = !HasStemLine() ? LedgerHeads::Whole
+                              : IsGrace()    ? LedgerHeads::Grace
+                                             : LedgerHeads::Normal;
     const RowKey selectedRow = context.GetSelectedStaffKey();
     for (const StaffSelector staff : {StaffSelector::Own, StaffSelector::Above, StaffSelector::Below}) {
         const THeadRange left = GetHeadRange(staff, true);
@@ -134,9 +136,12 @@ void CStemChunk::DrawVoiceLines(CScoreDrawContext& context, const CGraphicItem& 
     const bool above = IsOnStaffAbove();
     if (IsBeamed() || (!above && !IsOnStaffBelow()))
         return;
-    const LineStyle style = GetDocumentProperties().Get(setting::kCrossStaffVoiceLine);
-    if (style == LineStyle::None)
+    const setting::LineStyle chosen = GetDocumentProperties().Get(setting::kCrossStaffVoiceLine);
+    if (chosen == setting::LineStyle::None)
         return;
+    const LineStyle style = chosen == setting::LineStyle::Solid    ? LineStyle::Solid
+                            : chosen == setting::LineStyle::Dashed ? LineStyle::Dashed
+                                                                   : LineStyle::Dotted;
     const auto edge = [](const CGraphicItem& of, bool top) {
         return top ? of.top + kVoiceLineDistance : of.bottom - kVoiceLineDistance;
     };
@@ -169,8 +174,9 @@ void CStemChunk::Move(const CEditHandle& handle, int, int y, CUndoTransaction& t
 
 bool CStemChunk::MatchesFilter(const CGraphicItem&, const TEditFilter& filter) const
 {
-    return filter.forced || filter.TogglesVisibility() || (filter.IsIn(EditMode::Insert) && MatchesInsertTool(filter)) ||
-           filter.Deletes(MatchesDeleteTool(filter)) || filter.IsIn(EditMode::Select, EditMode::ChangeVoice);
+    return filter.forced || filter.TogglesVisibility() ||
+           (filter.IsIn(EditMode::Insert) && MatchesInsertTool(filter)) || filter.Deletes(MatchesDeleteTool(filter)) ||
+           filter.IsIn(EditMode::Select, EditMode::ChangeVoice);
 }
 
 bool CStemChunk::MatchesInsertTool(const TEditFilter& filter) const
@@ -181,7 +187,8 @@ bool CStemChunk::MatchesInsertTool(const TEditFilter& filter) const
         return GetDots() < kMaxDots;
     if (filter.UsesToolIn(Tool::LongTremolo1, Tool::LongTremolo4))
         return HasTremolo() || FindTremoloPartner();
-    return filter.UsesToolIn(Tool::NoteDoubleWhole, Tool::Cluster) || filter.UsesToolIn(Tool::Staccato, Tool::Tremolo4) ||
+    return filter.UsesToolIn(Tool::NoteDoubleWhole, Tool::Cluster) ||
+           filter.UsesToolIn(Tool::Staccato, Tool::Tremolo4) ||
            filter.UsesToolIn(Tool::Duplet, Tool::DecrescendoText) || filter.UsesToolIn(Tool::OttavaAlta, Tool::UpBow) ||
            filter.UsesTool(Tool::Septuplet, Tool::Sforzato, Tool::Sforzando);
 }

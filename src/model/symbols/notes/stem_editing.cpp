@@ -131,8 +131,8 @@ CStemChunk* CStemChunk::FindTremoloPartner() const
     const auto isFree = [](const CStemChunk& stem) {
         return !stem.IsGrace() && !stem.HasTremolo() && !(stem.IsBeamed() && FlagCount(stem.GetValue()) > 0);
     };
-    const bool fits = next && isFree(*this) && isFree(*next) && next->GetValue() == GetValue() &&
-                      next->GetDots() == GetDots();
+    const bool fits =
+        next && isFree(*this) && isFree(*next) && next->GetValue() == GetValue() && next->GetDots() == GetDots();
     return fits ? next : nullptr;
 }
 

@@ -67,11 +67,11 @@ CTabulatureNoteChunk::CTabulatureNoteChunk(ObjectId id, int string, int fret)
 {
 }
 
-CTabulatureNoteChunk* CTabulatureNoteChunk::Create(CUndoTransaction& transaction, CTabulatureStemChunk& stem, int string,
-                                                   int fret)
+CTabulatureNoteChunk* CTabulatureNoteChunk::Create(CUndoTransaction& transaction, CTabulatureStemChunk& stem,
+                                                   int string, int fret)
 {
-    return transaction.Insert<COpNoteIns>(stem,
-                                          std::make_unique<CTabulatureNoteChunk>(transaction.NewObjectId(), string, fret));
+    return transaction.Insert<COpNoteIns>(
+        stem, std::make_unique<CTabulatureNoteChunk>(transaction.NewObjectId(), string, fret));
 }
 
 CTabulatureNoteChunk* CTabulatureNoteChunk::CreateAtPosition(CUndoTransaction& transaction, CTabulatureStemChunk& stem,

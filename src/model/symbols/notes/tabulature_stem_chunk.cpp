@@ -160,7 +160,8 @@ CGraphicItem& CTabulatureStemChunk::CreateGraphicItems(CGraphicItemPool& pool, c
     const int halfWidth = HeadWidth(at.lineSpacing) / 2;
     const int edge = IsStemDown() ? GetBottom() : GetTop();
     const int outwards = IsStemDown() ? -kFinePerStep : kFinePerStep;
-    CGraphicItem& item = pool.Add(*this, x - halfWidth, edge + outwards, x + halfWidth, edge + kRhythmSteps * outwards, x);
+    CGraphicItem& item =
+        pool.Add(*this, x - halfWidth, edge + outwards, x + halfWidth, edge + kRhythmSteps * outwards, x);
     for (const auto& note : m_notes)
         note->CreateGraphicItem(pool, at.lineSpacing, x);
     return item;

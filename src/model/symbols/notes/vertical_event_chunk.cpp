@@ -340,7 +340,8 @@ int CVerticalEventChunk::GetBottom() const
 
 bool CVerticalEventChunk::HasTablatureStem() const
 {
-    return std::ranges::any_of(m_voices, [](const auto& each) { return each && each->GetTag() == tag::kTablatureStem; });
+    return std::ranges::any_of(m_voices,
+                               [](const auto& each) { return each && each->GetTag() == tag::kTablatureStem; });
 }
 
 bool CVerticalEventChunk::IsOnTablatureStaff() const

@@ -47,7 +47,8 @@ void CVerticalEventChunk::RankMembersByPage(CUndoTransaction& transaction)
 {
     const CUndoGroup group(transaction, kUntitledEdit);
     std::vector<CDurationChunk*> members = GetMembers();
-    std::ranges::stable_sort(members, {}, [](const CDurationChunk* each) { return each->GetImageBox().GetRect().left; });
+    std::ranges::stable_sort(members, {},
+                             [](const CDurationChunk* each) { return each->GetImageBox().GetRect().left; });
     int rank = kFirstPageRank;
     for (CDurationChunk* member : members)
         member->ChangeOrderKey(transaction, rank++);
@@ -329,7 +330,8 @@ int CVerticalEventChunk::GetNearestFreePosition(int x) const
     const int own = GetPosition();
     x = std::clamp(x, 1, kMeasureSpan);
     for (const KindTag kind : {tag::kVerticalEvent, tag::kClef}) {
-        const CMeasureChunk* neighbour = x > own ? measure.FindNextChunk(this, kind) : measure.FindPrevChunk(this, kind);
+        const CMeasureChunk* neighbour =
+            x > own ? measure.FindNextChunk(this, kind) : measure.FindPrevChunk(this, kind);
         if (!neighbour || (kind == tag::kClef && neighbour->GetPosition() == 0))
             continue;
         x = x > own ? std::min(x, std::max(own, neighbour->GetPosition() - gap))
