@@ -82,6 +82,7 @@ bool RepeatsLastMeasure(const CSystem* bar)
 // The clef and signatures before a left repeat were taken for a bar of their own.
 void JoinHeaderWithNextBar(CUndoTransaction& transaction, CSystem& header)
 {
+    header.GetNext()->MoveStartAttributesTo(transaction, header);
     header.GetStartBarline()->MergeFrom(transaction, *header.GetEndBarline());
     header.GetEndBarline()->RemoveByJoiningBars(transaction);
 }
