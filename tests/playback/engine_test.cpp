@@ -117,7 +117,7 @@ TEST_F(Engine, TheMixerWinsOverTheMusic)
     Run(5);
     m_engine.WithMixer([&](CChannelMixer& mixer) {
         mixer.SetMixerState(muted, {.muted = true});
-        mixer.SetMixerState(moved, {.volumeIsSet = true});
+        mixer.SetMixerState(moved, {.volumeChanged = true});
     });
     m_engine.MoveChannel({}, moved);
     Run(5);

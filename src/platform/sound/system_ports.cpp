@@ -15,7 +15,6 @@ namespace notavio {
 namespace {
 
 constexpr const char* kClientName = "Notavio";
-constexpr const char* kMapperName = "MIDI Mapper";
 
 class IOpenPort {
 public:

@@ -5,23 +5,14 @@
 
 namespace notavio {
 
-namespace {
-
 using Kind = TShortMessage::Kind;
-
-constexpr int kVolumeController = 7;
-constexpr int kPanController = 10;
-constexpr int kSustainController = 64;
-constexpr int kHighestValue = 127;
-
-} // namespace
 
 void CChannelMixer::Play(const TShortMessage& message)
 {
-    const TMixerState& mixer = m_channels[message.to].mixer;
+    const TMidiMixerState& mixer = m_channels[message.to].mixer;
     const auto isController = [&](int number) { return message.kind == Kind::Controller && message.data1 == number; };
-    const bool overruled = (mixer.muted && message.StartsNote()) || (mixer.panIsSet && isController(kPanController)) ||
-                           (mixer.volumeIsSet && isController(kVolumeController));
+    const bool overruled = (mixer.muted && message.StartsNote()) || (mixer.panChanged && isController(midi_controller::kPan)) ||
+                           (mixer.volumeChanged && isController(midi_controller::kVolume));
     if (!overruled)
         Send(message);
 }
@@ -36,25 +27,25 @@ void CChannelMixer::Send(TShortMessage message)
         SendController(message);
     } else {
         if (message.kind == Kind::KeyPressure)
-            message.data1 = std::clamp(SoundingKey(message.to, message.data1), 0, kHighestValue);
+            message.data1 = std::clamp(SoundingKey(message.to, message.data1), 0, kMaxMidiValue);
         m_ports.Send(message);
     }
 }
 
-void CChannelMixer::SetMixerState(TPortChannel channel, TMixerState state)
+void CChannelMixer::SetMixerState(TPortChannel channel, TMidiMixerState state)
 {
     m_channels[channel].mixer = state;
     if (state.muted)
         EndNotes(channel);
 }
 
-void CChannelMixer::SetPortVolume(int port, int percent)
+void CChannelMixer::SetPortVolume(const TMidiPort& port, int percent)
 {
     percent = std::clamp(percent, 0, 100);
-    if (std::exchange(m_portStates[port].volumePercent, percent) == percent)
+    if (std::exchange(m_portStates[port.number], {port, percent}).volumePercent == percent)
         return;
-    for (int number = 0; number < kChannelsPerPort; ++number)
-        SendController({Kind::Controller, {port, number}, kVolumeController, m_channels[{port, number}].volume});
+    for (TPortChannel channel{port.number}; channel.channel < kChannelsPerPort; ++channel.channel)
+        SendController({Kind::Controller, channel, midi_controller::kVolume, m_channels[channel].volume});
 }
 
 void CChannelMixer::EndNotes(TPortChannel channel)
@@ -63,7 +54,7 @@ void CChannelMixer::EndNotes(TPortChannel channel)
     while (!state.soundingKeys.empty())
         EndNote(channel, state.soundingKeys.begin()->first, 0);
     if (state.sustained)
-        SendController({Kind::Controller, channel, kSustainController, 0});
+        SendController({Kind::Controller, channel, midi_controller::kSustainPedal, 0});
 }
 
 void CChannelMixer::EndAllNotes()
@@ -81,7 +72,7 @@ void CChannelMixer::Reset()
 
 int CChannelMixer::SoundingKey(TPortChannel channel, int writtenKey)
 {
-    const bool isDrums = m_portStates[channel.port].drumChannels >> channel.channel & 1;
+    const bool isDrums = m_portStates[channel.port].port.IsDrumChannel(channel.channel);
     return isDrums ? writtenKey : writtenKey + m_channels[channel].transposition + m_globalTransposition;
 }
 
@@ -89,7 +80,7 @@ void CChannelMixer::StartNote(const TShortMessage& message)
 {
     EndNote(message.to, message.data1, 0);
     const int key = SoundingKey(message.to, message.data1);
-    if (key < 0 || key > kHighestValue)
+    if (key < 0 || key > kMaxMidiValue)
         return;
     m_channels[message.to].soundingKeys[message.data1] = key;
     m_ports.Send({Kind::NoteOn, message.to, key, message.data2});
@@ -104,9 +95,9 @@ void CChannelMixer::EndNote(TPortChannel channel, int writtenKey, int releaseVel
 void CChannelMixer::SendController(TShortMessage message)
 {
     TChannel& channel = m_channels[message.to];
-    if (message.data1 == kSustainController)
+    if (message.data1 == midi_controller::kSustainPedal)
         channel.sustained = message.data2 > 0;
-    if (message.data1 == kVolumeController) {
+    if (message.data1 == midi_controller::kVolume) {
         channel.volume = message.data2;
         message.data2 = channel.volume * m_portStates[message.to.port].volumePercent / 100;
     }

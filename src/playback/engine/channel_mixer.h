@@ -3,18 +3,12 @@
 
 #pragma once
 
+#include "model/midi/midi_devices.h"
 #include "playback/engine/midi_ports.h"
 
 #include <map>
 
 namespace notavio {
-
-// What the user has set for a channel by hand, which then wins over the music's own controllers.
-struct TMixerState {
-    bool muted = false;
-    bool panIsSet = false;
-    bool volumeIsSet = false;
-};
 
 class CChannelMixer {
 public:
@@ -25,12 +19,11 @@ public:
     // A message from the user, such as a setting or a previewed note. The mixer state does not hold it back.
     void Send(TShortMessage message);
 
-    void SetMixerState(TPortChannel channel, TMixerState state);
+    void SetMixerState(TPortChannel channel, TMidiMixerState state);
     void SetTransposition(TPortChannel channel, int semitones) { m_channels[channel].transposition = semitones; }
     void SetGlobalTransposition(int semitones) { m_globalTransposition = semitones; }
-    // Bit n stands for channel n. Drums are never transposed.
-    void SetDrumChannels(int port, std::uint16_t mask) { m_portStates[port].drumChannels = mask; }
-    void SetPortVolume(int port, int percent);
+    // The port also says which channels are drums, which are never transposed.
+    void SetPortVolume(const TMidiPort& port, int percent);
 
     // Ends the sounding notes, and lifts the pedal that would hold them.
     void EndNotes(TPortChannel channel);
@@ -40,14 +33,14 @@ public:
 
 private:
     struct TChannel {
-        TMixerState mixer;
+        TMidiMixerState mixer;
         int transposition = 0;
         int volume = 100;
         bool sustained = false;
         std::map<int, int> soundingKeys; // from the key as written to the key that was struck
     };
     struct TPort {
-        std::uint16_t drumChannels = 1 << 9;
+        TMidiPort port;
         int volumePercent = 100;
     };
 

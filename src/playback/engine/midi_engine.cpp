@@ -104,15 +104,6 @@ void CMidiEngine::ScaleTempo(int speedUp, int slowDown)
     ChangeTiming([&] { m_tempoScale = double(std::max(speedUp, 1)) / std::max(slowDown, 1); });
 }
 
-CStatus CMidiEngine::SendNow(const TShortMessage& message)
-{
-    // Opening can take a while, and must not hold up the music.
-    const CStatus opened = m_ports.Open(message.to.port);
-    const std::lock_guard lock(m_mutex);
-    m_mixer.Send(message);
-    return opened;
-}
-
 void CMidiEngine::MoveChannel(TPortChannel from, TPortChannel to)
 {
     const std::lock_guard lock(m_mutex);

@@ -98,10 +98,11 @@ public:
     // Speeds up and slows down by percentages, 100 leaving the tempo as it is.
     void ScaleTempo(int speedUp, int slowDown);
 
-    // Sends at once, also while stopped, and opens the port if need be.
-    CStatus SendNow(const TShortMessage& message);
+    // Opening can take a while, but does not hold up the music.
+    CStatus OpenPort(int port) { return m_ports.Open(port); }
     // Ends what sounds on one channel, and sends its queued records to another.
     void MoveChannel(TPortChannel from, TPortChannel to);
+    // For what goes out at once, also while the clock is stopped.
     void WithMixer(const std::function<void(CChannelMixer&)>& action);
 
     // Sends what has fallen due.

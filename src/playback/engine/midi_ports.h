@@ -14,6 +14,7 @@
 namespace notavio {
 
 constexpr int kMapperPort = 0;
+constexpr const char* kMapperName = "MIDI Mapper";
 constexpr int kChannelsPerPort = 16;
 
 // One of the sixteen channels of one port, both counted from 0.
