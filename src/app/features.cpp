@@ -2,6 +2,7 @@
 
 #include "ui/framework/workspace.h"
 #include "ui/framework/workspace_commands.h"
+#include "ui/playback/playback_feature.h"
 #include "ui/view/score_feature.h"
 
 namespace notavio {
@@ -10,6 +11,7 @@ void AddFeatures(CWorkspace& workspace)
 {
     AddWorkspaceCommands(workspace.Commands());
     AddScoreFeature(workspace);
+    AddPlaybackFeature(workspace);
 }
 
 } // namespace notavio

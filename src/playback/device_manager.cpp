@@ -1,6 +1,6 @@
 #include "playback/device_manager.h"
 
-#include "base/settings/properties.h"
+#include "base/settings/settings.h"
 #include "base/text.h"
 #include "model/midi/channel_events.h"
 #include "model/midi/midi.h"
@@ -62,9 +62,9 @@ CMidiDeviceManager::~CMidiDeviceManager()
 
 void CMidiDeviceManager::Refresh()
 {
-    m_inputs = FindStoredChoice(m_ports.EnumerateMidiInputs(), AppProperties().Get(setting::kMidiInputDevices));
+    m_inputs = FindStoredChoice(m_ports.EnumerateMidiInputs(), AppSettings().Get(setting::kMidiInputDevices));
     const std::lock_guard lock(m_mutex);
-    m_outputs = FindStoredChoice(m_ports.EnumerateMidiOutputs(), AppProperties().Get(setting::kMidiOutputDevices));
+    m_outputs = FindStoredChoice(m_ports.EnumerateMidiOutputs(), AppSettings().Get(setting::kMidiOutputDevices));
 }
 
 TMidiDeviceList CMidiDeviceManager::GetOutputs() const
@@ -75,8 +75,8 @@ TMidiDeviceList CMidiDeviceManager::GetOutputs() const
 
 void CMidiDeviceManager::Choose(const std::set<int>& outputs, const std::set<int>& inputs)
 {
-    AppProperties().Set(setting::kMidiOutputDevices, ListNames(GetOutputs().names, outputs));
-    AppProperties().Set(setting::kMidiInputDevices, ListNames(m_inputs.names, inputs));
+    AppSettings().Set(setting::kMidiOutputDevices, ListNames(GetOutputs().names, outputs));
+    AppSettings().Set(setting::kMidiInputDevices, ListNames(m_inputs.names, inputs));
     Refresh();
 }
 
@@ -150,7 +150,8 @@ TMidiChannelState CMidiDeviceManager::GetChannelState(int port, int channel) con
 {
     const auto state = m_channels.find({port, channel});
     const TMidiInstrumentSettings untouched;
-    return state != m_channels.end() ? state->second : TMidiChannelState{.pan = untouched.pan, .volume = untouched.volume};
+    return state != m_channels.end() ? state->second
+                                     : TMidiChannelState{.pan = untouched.pan, .volume = untouched.volume};
 }
 
 void CMidiDeviceManager::SetChannelProgram(int program, CMidiInstrument& instrument)
@@ -201,7 +202,8 @@ void CMidiDeviceManager::SendPortVolumes(const CMidi& midi)
 {
     for (const TMidiPort& port : GetSelectedPorts()) {
         const int volume = std::max(midi.GetDeviceVolumeLeft(port.number), midi.GetDeviceVolumeRight(port.number));
-        m_engine.WithMixer([&](CChannelMixer& mixer) { mixer.SetPortVolume(port, volume * 100 / CMidi::kFullDeviceVolume); });
+        m_engine.WithMixer(
+            [&](CChannelMixer& mixer) { mixer.SetPortVolume(port, volume * 100 / CMidi::kFullDeviceVolume); });
     }
 }
 

@@ -25,7 +25,9 @@ bool Precedes(const TMidiRecord& first, const TMidiRecord& second)
 
 CMidiTrackIterator::CMidiTrackIterator(const CMidiTrack& track, const CPlayedBars& bars, PlayDirection direction,
                                        int time)
-    : m_track(&track), m_bars(&bars), m_forward(direction == PlayDirection::Forward),
+    : m_track(&track),
+      m_bars(&bars),
+      m_forward(direction == PlayDirection::Forward),
       m_record{.partIndex = bars.GetPart().GetIndex(), .barIndex = bars.IndexAt(m_forward ? time : time - 1)}
 {
     // A note may be performed a little before its bar, and must not be lost when that bar is the first.

@@ -60,7 +60,9 @@ void CMidiPlayback::PlayPreviewNote(int key, int duration, CMidiInstrument* inst
     if (instrument && !m_player)
         instrument->SendSettings();
 
-    m_engine.WithMixer([&](CChannelMixer& mixer) { mixer.Send({TShortMessage::Kind::NoteOn, to, key, kPreviewVelocity}); });
+    m_engine.WithMixer([&](CChannelMixer& mixer) {
+        mixer.Send({TShortMessage::Kind::NoteOn, to, key, kPreviewVelocity});
+    });
     m_previewNoteOff = {TShortMessage::Kind::NoteOff, to, key};
     if (!held)
         m_callLater(PreviewLength(duration, midi), [this, count = m_previewCount] {

@@ -221,8 +221,9 @@ TPlaySpan CMidiPlayer::GetPlaySpan() const
     const TMidiPlayRange& range = m_midi.GetPlayRange();
     const int start = first.ToPlayTime(std::max(m_midi.GetPlayRangeStart(), FindFirstSelectedMeasure(m_midi)));
     // The range's last tick still lies in its last bar, whatever jump may follow that.
-    const int end = range.wholeSong ? std::ranges::max_element(m_parts, {}, &CPlayedBars::GetPlayLength)->GetPlayLength()
-                                    : first.ToPlayTime(m_midi.GetPlayRangeEnd() - 1) + 1;
+    const int end = range.wholeSong
+                        ? std::ranges::max_element(m_parts, {}, &CPlayedBars::GetPlayLength)->GetPlayLength()
+                        : first.ToPlayTime(m_midi.GetPlayRangeEnd() - 1) + 1;
     return {m_position, start, end, range.loop};
 }
 

@@ -125,7 +125,8 @@ void CMidiPlayFeeder::StartNote(const TMidiRecord& record, CMidiNote& note)
 // A key that another voice still holds stays down.
 void CMidiPlayFeeder::EndNotes(int time, const std::function<bool(const THeldNote&)>& isEnded)
 {
-    for (auto held = m_heldNotes.begin(); (held = std::find_if(held, m_heldNotes.end(), isEnded)) != m_heldNotes.end();) {
+    for (auto held = m_heldNotes.begin();
+         (held = std::find_if(held, m_heldNotes.end(), isEnded)) != m_heldNotes.end();) {
         const THeldNote ended = *held;
         held = m_heldNotes.erase(held);
         const bool isStillHeld = std::ranges::any_of(m_heldNotes, [&](const THeldNote& other) {
@@ -176,7 +177,8 @@ void Scrub(std::span<const CPlayedBars> parts, CMidiEngine& engine, int from, in
         if (!event || !IsPlayed(*event) || event->IsConductorEvent() || (note && note->GetPrevTie()))
             continue;
         for (int index = 1; index <= event->GetMessageCount(); ++index)
-            engine.PutEvent({records.Current()->time, GetEngineMessage(*event, index), GetEngineMessage(*event, -index)});
+            engine.PutEvent(
+                {records.Current()->time, GetEngineMessage(*event, index), GetEngineMessage(*event, -index)});
     }
     engine.GoToTime(to, forward);
 }

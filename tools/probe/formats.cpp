@@ -7,6 +7,8 @@
 #include "model/score/score_document.h"
 #include "page_inputs.h"
 #include "platform/canvas/score_printing.h"
+#include "platform/sound/synthesizer.h"
+#include "playback/wave_render.h"
 
 #include <QImage>
 
@@ -41,6 +43,15 @@ CStatus WritePicture(CScoreDocument& document, const Path& path)
     return file->Commit();
 }
 
+CStatus WriteSound(CScoreDocument& document, const Path& path)
+{
+    const CResult<std::unique_ptr<ISynthesizer>> synthesizer = CreateSynthesizer();
+    if (!synthesizer)
+        return synthesizer.Error();
+    const CResult<std::vector<std::int16_t>> samples = RenderSong(document.GetMidi(), **synthesizer);
+    return samples ? WriteFileSafely(path, EncodeWaveFile(*samples)) : samples.Error();
+}
+
 CStatus OpenMidi(CScoreDocument& document, const TProbeRequest& request)
 {
     return LoadMidiFile(request.inputs[0], document.GetMidi());
@@ -59,6 +70,7 @@ const TWriter kWriters[] = {
     {".pdf", [](CScoreDocument& document, const Path& path) { return WriteScorePdf(document.GetScore(), path); }},
     {".mid", [](CScoreDocument& document, const Path& path) { return SaveMidiFile(path, document.GetMidi()); }},
     {".png", WritePicture},
+    {".wav", WriteSound},
 };
 
 } // namespace

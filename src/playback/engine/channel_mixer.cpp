@@ -11,7 +11,8 @@ void CChannelMixer::Play(const TShortMessage& message)
 {
     const TMidiMixerState& mixer = m_channels[message.to].mixer;
     const auto isController = [&](int number) { return message.kind == Kind::Controller && message.data1 == number; };
-    const bool overruled = (mixer.muted && message.StartsNote()) || (mixer.panChanged && isController(midi_controller::kPan)) ||
+    const bool overruled = (mixer.muted && message.StartsNote()) ||
+                           (mixer.panChanged && isController(midi_controller::kPan)) ||
                            (mixer.volumeChanged && isController(midi_controller::kVolume));
     if (!overruled)
         Send(message);

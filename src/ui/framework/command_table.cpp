@@ -6,10 +6,21 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QTimer>
+#include <QWidgetAction>
 
 #include <stdexcept>
 
 namespace notavio {
+namespace {
+
+QAction* CreateWidgetAction(QWidget* widget, QObject* parent)
+{
+    auto* action = new QWidgetAction(parent);
+    action->setDefaultWidget(widget);
+    return action;
+}
+
+} // namespace
 namespace {
 
 struct TReceiver {
@@ -66,7 +77,8 @@ TCommand& CCommandTable::Declare(TCommandInfo info)
     if (Contains(info.id))
         throw std::logic_error("the command " + info.id.toStdString() + " exists already");
 
-    auto* action = new QAction(info.text, this);
+    QAction* action = info.widget ? CreateWidgetAction(info.widget, this) : new QAction(this);
+    action->setText(info.text);
     action->setObjectName(info.id);
     action->setShortcuts(info.keys.isEmpty() ? QList<QKeySequence>() : QKeySequence::listFromString(info.keys));
     action->setStatusTip(info.tip);

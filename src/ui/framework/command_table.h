@@ -17,6 +17,7 @@
 #include <vector>
 
 class QAction;
+class QWidget;
 
 namespace notavio {
 
@@ -31,7 +32,8 @@ struct TCommandInfo {
     QString icon{};    // a file of resources/icons, without ".svg"
     QString toolBar{}; // "Main:10", as for a menu
     QString tip{};
-    int task = 0; // its place among the buttons of the task window; 0 for none
+    QWidget* widget{}; // stands on the tool bar in place of a button; the command takes it over
+    int task = 0;      // its place among the buttons of the task window; 0 for none
 
     // Without anything to carry it out a command leaves the menus and tool bars. A permanent one stays, disabled.
     bool permanent = false;

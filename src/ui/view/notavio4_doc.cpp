@@ -2,6 +2,7 @@
 
 #include "base/progress.h"
 #include "base/settings/setting_table.h"
+#include "model/midi/midi.h"
 #include "model/operations/undo_transaction.h"
 #include "model/score/auto_save.h"
 #include "model/score/new_score.h"
@@ -150,6 +151,7 @@ void CNotavio4Doc::OnUpdate(const CHint& hint)
         GetScore().Reformat();
         UpdateAllViews();
     } else {
+        SetPlaying(m_model->GetMidi().IsPlaying());
         UpdateAllViews(nullptr, &hint);
     }
 }

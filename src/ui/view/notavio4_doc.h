@@ -42,7 +42,9 @@ public:
 
     // While the score sounds, all its staves are drawn alike.
     bool IsPlaying() const { return m_playing; }
-    void SetPlaying(bool playing);
+    void PlayPause();
+    void StopPlayback();
+    void RewindPlayback();
 
     CChildFrame* CreateFrame() override;
     bool IsModified() const override;
@@ -61,6 +63,7 @@ public:
 private:
     void OnUpdate(const CHint& hint) override;
     static TDocumentResult Load(const std::filesystem::path& path, const Builder& builder);
+    void SetPlaying(bool playing);
     void TakeSteps(bool (CScoreDocument::*step)(), int count);
 
     std::unique_ptr<CScoreDocument> m_model;

@@ -6,6 +6,7 @@
 #include "model/score/score.h"
 #include "model/score/system.h"
 #include "model/symbols/chunk.h"
+#include "playback/play_hints.h"
 #include "ui/framework/conversions.h"
 #include "ui/framework/status_bar.h"
 #include "ui/framework/theme.h"
@@ -106,6 +107,9 @@ void CNotavio4View::OnUpdate(const CHint* hint)
 {
     if (m_scoreGeneration != GetDocument().GetScoreGeneration())
         CreateEngine();
+    if (const auto* highlight = dynamic_cast<const CPlayHighlight*>(hint))
+        if (CChunk* symbol = GetScore().Find<CChunk>(highlight->symbolId))
+            ShowPlaying(*symbol, highlight->on);
     if (dynamic_cast<const CPageImagesChangedHint*>(hint))
         m_engine->RefreshViewState();
     else if (hint)
