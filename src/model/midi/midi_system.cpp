@@ -115,6 +115,10 @@ void CMidiSystem::SetWrittenDuration(std::optional<int> scoreTicks)
 void CMidiSystem::RecomputeStarts()
 {
     m_part.InvalidateStarts(m_index);
+    for (const auto& measure : m_measures) {
+        if (measure && !measure->GetNext())
+            measure->GetTrack().PinEndOfTrack();
+    }
     m_part.GetMidi().StopBeforeEdit();
 }
 

@@ -121,6 +121,7 @@ public:
 private:
     friend class CMidiMeasure;
     friend class CMidiPart;
+    friend class CMidiSystem;
     friend class CMidiTrackEvent;
 
     struct TInstrumentUse {
