@@ -21,6 +21,8 @@ constexpr int kMaxBarCount = 50'000;
 constexpr int kMaxMeasureCount = 1'000'000;
 constexpr int kMaxTiedNoteCount = 500'000;
 constexpr int kMaxPartCount = 1000;
+// Keeping a measure in order takes time with the square of its events.
+constexpr std::size_t kMaxEventsPerMeasure = 30'000;
 
 constexpr int kDefaultReleaseVelocity = 64;
 constexpr int kSingleTrackFormat = 0;
@@ -96,7 +98,8 @@ CStatus CMidiSongBuilder::AddEventAt(CMidiTrack& track, int time, std::unique_pt
 {
     if (!FindSystemAt(track, time))
         return TError{kTooLong};
-    track.PlaceEvent(std::move(event), time);
+    if (track.PlaceEvent(std::move(event), time)->GetMeasure()->GetEvents().size() > kMaxEventsPerMeasure)
+        return TError{"The MIDI file has too many events in one bar"};
     return {};
 }
 

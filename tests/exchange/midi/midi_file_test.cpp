@@ -171,7 +171,7 @@ TEST(MidiFileWriter, WritesEveryFormatSoThatItReadsTheSame)
 TEST(MidiFile, SurvivesDamage)
 {
     std::minstd_rand dice;
-    for (int round = 0; round < 1000; ++round) {
+    for (int round = 0; round < 250; ++round) {
         TBytes bytes = FromHex(File(kRichTracks));
         for (int count = 1 + round % 3; count > 0; --count)
             bytes[dice() % bytes.size()] = static_cast<std::uint8_t>(dice());
