@@ -10,8 +10,6 @@
 #include "platform/sound/synthesizer.h"
 #include "playback/wave_render.h"
 
-#include <QImage>
-
 #include <algorithm>
 
 namespace notavio {
@@ -35,12 +33,7 @@ struct TWriter {
 
 CStatus WritePicture(CScoreDocument& document, const Path& path)
 {
-    CResult<CSafeFile> file = CSafeFile::Create(path);
-    if (!file)
-        return file.Error();
-    if (!RenderPage(document.GetScore(), 0, kPictureDpi).save(QString::fromStdString(file->TempPath()), "PNG"))
-        return WriteError(path, "There is no page to draw.");
-    return file->Commit();
+    return WritePagePng(document.GetScore(), 0, kPictureDpi, path);
 }
 
 CStatus WriteSound(CScoreDocument& document, const Path& path)

@@ -1,6 +1,7 @@
 #include "probe.h"
 
 #include "base/text.h"
+#include "platform/canvas/qt_fonts.h"
 #include "platform/pdf_pages.h"
 
 #include <QGuiApplication>
@@ -67,6 +68,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const QGuiApplication application(argc, argv);
     EnablePdfPages();
+    EnableTextMetrics();
 
     const CStatus status = request ? RunProbe(*request) : request.Error();
     if (!status)

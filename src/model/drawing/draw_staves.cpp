@@ -229,8 +229,9 @@ void CScoreDrawContext::DrawBracket(RowKey topRow, RowKey bottomRow)
     const TStaffLayout& first = GetStaffLayout(topRow);
     const double width = SnapThickness(GetStrokeWidth(kThickStroke, first.row));
     const double left = SnapToGrid(ToDevice(first.x) - 2 * width);
-    const double top = SnapToGrid(first.y0 - 0.3 * first.spacing);
-    const double bottom = SnapToGrid(GetStaffLayout(bottomRow).GetBottom() + 0.3 * first.spacing);
+    const double top = SnapToGrid(first.y0 - GetBarlineOverhang(first) - 0.3 * first.spacing);
+    const TStaffLayout& last = GetStaffLayout(bottomRow);
+    const double bottom = SnapToGrid(last.GetBottom() + GetBarlineOverhang(last) + 0.3 * first.spacing);
     // The tips are drawn for a bar of half a space, and overlap it a little so that no seam shows.
     const double size = 2 * width;
     FillVertical(left, top - width / 4, bottom + width / 4, width);

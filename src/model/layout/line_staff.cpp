@@ -2,9 +2,12 @@
 
 #include "model/layout/line_staff.h"
 
+#include "base/settings/settings.h"
+#include "model/drawing/text_styles.h"
 #include "model/layout/score_line.h"
 #include "model/operations/undo_transaction.h"
 #include "model/score/measure.h"
+#include "model/score/score.h"
 #include "model/score/staff.h"
 #include "model/score/system.h"
 #include "model/symbols/barline_chunk.h"
@@ -71,6 +74,20 @@ void CLineStaff::TakeMeasures()
             m_geometry.bottomStep = std::min(m_geometry.bottomStep, measure->GetBottomLine());
         }
     }
+    m_geometry.spaceBelow = std::max(m_geometry.spaceBelow, GetLyricDepth());
+}
+
+// How far the lyrics reach below the staff. On a scanned page they have had their room.
+int CLineStaff::GetLyricDepth() const
+{
+    const CScore& score = *m_staff->GetScore();
+    const int verses = GetLyricLineCount();
+    if (verses == 0 || score.GetParam(ScoreParam::RecognizedLayout) != 0 ||
+        score.GetDocumentProperties().Get(setting::kLyrics) == setting::Lyrics::Hidden)
+        return 0;
+    const int top =
+        Scale(ToFine(GetBottomStep()) - WithoutStaffFine(GetVerticalReference()), GetLineDistance(), 2 * kFinePerStep);
+    return top + static_cast<int>(verses * score.GetTextStyles().GetStyle(kLyricTextStyle).GetFont().size);
 }
 
 void CLineStaff::UpdatePresentRanges()

@@ -46,6 +46,7 @@ public:
     int GetX() const;
     int GetWidth() const;
     int GetSpaceAbove() const { return m_geometry.spaceAbove; }
+    // At least as much as the row's lyrics need.
     int GetSpaceBelow() const { return m_geometry.spaceBelow; }
     int GetLineDistance() const { return m_geometry.lineSpacing; }
     int GetTopStep() const { return m_geometry.topStep; }
@@ -81,6 +82,7 @@ private:
     friend class CScoreLine;
 
     void TakeMeasures();
+    int GetLyricDepth() const;
     void BuildItems();
     void BuildBarlineItems();
     void ChangeParam(CUndoTransaction& transaction, MeasureParam which, int value);

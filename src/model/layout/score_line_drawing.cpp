@@ -17,7 +17,7 @@ namespace notavio {
 namespace {
 
 // Page units between a name and the edge of the paper, and between a name and the staves with their brace.
-constexpr int kNameEdgeClearance = 1400;
+constexpr int kNameEdgeClearance = 900;
 constexpr int kNameStaffClearance = 1300;
 
 struct TRowRun {
@@ -134,6 +134,12 @@ std::vector<TStaffName> CScoreLine::GetStaffNames() const
     std::erase_if(names, [](const TStaffName& name) { return name.text.empty(); });
     for (TStaffName& name : names)
         PlaceName(name, *this);
+    // They stay flush with each other when a long one has to move.
+    int left = GetX();
+    for (const TStaffName& name : names)
+        left = std::min(left, name.rect.left);
+    for (TStaffName& name : names)
+        name.rect = name.rect.Moved(left - name.rect.left, 0);
     return names;
 }
 
