@@ -1,3 +1,4 @@
+#include "model/layout/score_line.h"
 #include "model/symbols/clef_chunk.h"
 #include "model/symbols/key_signature_chunk.h"
 #include "model/symbols/notes/vertical_event_chunk.h"
@@ -107,6 +108,28 @@ TEST_F(Signs, RemovingABarlineJoinsItsBars)
     EXPECT_EQ(Bar(0).GetWidth(), width);
     EXPECT_EQ(Barline(1).GetType(), BarlineType::Double);
     EXPECT_GT(Measure(0).FindChunk(tag::kClef)->GetPosition(), kMeasureSpan / 2);
+}
+
+TEST_F(Signs, DraggingABarlineTradesWidthBetweenItsBars)
+{
+    CPart& part = AddPart(3);
+    const auto drag = [&](int distance) {
+        part.Reformat();
+        Barline(0).FindLineStart()->EnsureItems();
+        CEditHandlePool handles;
+        Barline(1).GetFirstGraphicItem()->CreateHandles(handles);
+        const CEditHandle& handle = handles.GetHandles().at(0);
+        Barline(1).Move(handle, handle.x + distance, handle.y, Edit());
+    };
+    drag(0);
+    const int left = Bar(0).GetWidth();
+    const int right = Bar(1).GetWidth();
+    EXPECT_EQ(Barline(1).FindLineStart(), nullptr);
+
+    ExpectUndoable([&] { drag(700); });
+    EXPECT_EQ(std::pair(Bar(0).GetWidth(), Bar(1).GetWidth()), std::pair(left + 700, right - 700));
+    drag(1000000);
+    EXPECT_EQ(Bar(1).GetWidth(), 1);
 }
 
 } // namespace
