@@ -3,6 +3,7 @@
 #include "app/features.h"
 #include "app/main_frame.h"
 #include "base/files.h"
+#include "model/libraries/instrument_names.h"
 #include "platform/canvas/qt_fonts.h"
 #include "platform/pdf_pages.h"
 #include "platform/settings_storage.h"
@@ -48,6 +49,7 @@ CNotavio4App::CNotavio4App()
     AppProperties().AttachStorage(std::make_unique<CSettingsStorage>());
     EnableTextMetrics();
     EnablePdfPages();
+    LoadCustomInstrumentNames();
 
     // Whatever needs the work folder reports it when it could not be made.
     std::error_code ignored;

@@ -100,7 +100,9 @@ void CJumpChunk::CreateHandles(CEditHandlePool& pool, const CGraphicItem& item)
 
 void CJumpChunk::Move(const CEditHandle& handle, int x, int y, CUndoTransaction& transaction)
 {
-    ChangePosition(transaction, {m_place.xOffset + x - handle.x, y});
+    // Measured from the barline, which stays put during a drag whether or not the handle is made anew.
+    if (const CGraphicItem* barline = GetBarline()->FindGraphicItemOnRow(handle.GetRow()))
+        ChangePosition(transaction, {x - barline->value, y});
 }
 
 void CJumpChunk::Draw(CScoreDrawContext& context, const CGraphicItem& item, unsigned flags, bool /*all*/) const

@@ -79,6 +79,22 @@ TEST_F(GridCommands, NewVoicesCanBeTakenOutAgain)
     EXPECT_EQ(Measure(1).GetVerticalEvents().size(), 1u);
 }
 
+TEST_F(GridCommands, OssiaStavesThatNeverMeetBecomeOne)
+{
+    AddPart(2);
+    for (const int bar : {0, 1}) {
+        Grid().AddStaff(0, OssiaKind::Above);
+        AddNote(Measure(bar));
+        Measure(1 - bar).SetVisible(false);
+    }
+    ExpectUndoable([&] { Grid().MergeAdjacentOssiaStaves(Edit()); });
+    EXPECT_FALSE(Grid().GetStaff(0)->HasVisibleMeasure());
+    EXPECT_TRUE(Measure(0, 1).HasVoice(0) && Measure(1, 1).HasVoice(0));
+
+    ExpectUndoable([&] { Grid().DeleteUnusedOssiaStaves(Edit()); });
+    EXPECT_EQ(Grid().GetStaffCount(), 1);
+}
+
 TEST_F(GridCommands, TheLastTempoOfABarStartsTheNext)
 {
     AddPart(3, 2);

@@ -81,6 +81,20 @@ TEST_F(Marks, EverySymbolReopensAsItWasAndComesBackAfterDeletion)
     }
 }
 
+TEST_F(Marks, TheScoresLibrariesReopenAsTheyWere)
+{
+    TDrumTrack drums{{}, AddPart(1).GetId()};
+    drums.plan.AddEntry("Waltz", 2, 5);
+    drums.plan.AddOpenEnded("A style of somebody else", 9);
+    CInstrumentTemplates instruments;
+    instruments.AddTemplate({"Cajón", "Caj", 36, -2, 0x102030, true});
+    m_document.GetScore().SetDrumTrack(drums);
+    m_document.GetScore().SetInstrumentTemplates(instruments);
+    Reopen();
+    EXPECT_EQ(m_document.GetScore().GetDrumTrack().plan, drums.plan);
+    EXPECT_EQ(m_document.GetScore().GetInstrumentTemplates(), instruments);
+}
+
 TEST_F(Marks, PastingKeepsEveryField)
 {
     AddPart(2);
