@@ -58,7 +58,8 @@ void CBarTiming::Run(const CSystem& bar)
         entry.hasMeasureRest = FindMeasureRests(entry.events, barLength);
         staves.push_back(DescribeColumns(entry));
     }
-    TimeStaves(staves, barLength);
+    const bool lastsAsWritten = bar.GetParam(BarParam::Playback) == 0;
+    TimeStaves(staves, barLength, lastsAsWritten);
 
     int writtenLength = 0;
     for (size_t i = 0; i < staves.size(); ++i)
@@ -67,14 +68,13 @@ void CBarTiming::Run(const CSystem& bar)
     if (writtenLength == 0)
         writtenLength = barLength;
     const bool isPickup = bar.IsFirst() && writtenLength < barLength;
-    const bool lastsAsWritten = isPickup || bar.GetParam(BarParam::Playback) == 0;
 
     for (size_t i = 0; i < staves.size(); ++i) {
         StoreOnsets(measures[i], staves[i]);
         if (staves[i].hasOverlap)
             CutOverlaps(measures[i]);
         PlaceGraceEvents(measures[i], Rounded(staves[i].end));
-        StoreResult(measures[i], staves[i], writtenLength, lastsAsWritten ? writtenLength : barLength);
+        StoreResult(measures[i], staves[i], writtenLength, lastsAsWritten || isPickup ? writtenLength : barLength);
     }
 }
 

@@ -24,6 +24,8 @@ constexpr double kGapCost = 0.8;
 constexpr double kSilenceCost = 0.9;
 constexpr double kOffBeatCost = 0.8;
 constexpr double kOverlapCost = 3.5;
+constexpr double kSameSqueezeCost = 0.3; // A missed beam or tuplet is one mistake, however many notes it has.
+constexpr double kPastBarlineCost = 2;
 constexpr double kVoiceExchangeCost = 1.5;
 constexpr double kStemDirectionCost = 0.9;
 constexpr double kOverrunCost = 2.5;
@@ -55,6 +57,8 @@ struct TGuidance {
     std::optional<TGuide> aligned;
     double after = -1;
     double before = HUGE_VAL;
+    bool isGuided = false;
+    bool barIsKnown = false; // Another staff fills it exactly.
 };
 
 using TPins = std::vector<std::optional<double>>;
@@ -73,7 +77,7 @@ bool PinsAscend(const TPins& pins)
 }
 
 // A voice that fills the bar exactly leaves no doubt about the columns it has symbols in.
-TPins PinCompleteVoices(const TTimedStaff& staff, int barLength)
+TPins PinCompleteVoices(const TTimedStaff& staff, double barLength)
 {
     TPins pins(staff.columns.size());
     for (int voice = 0; voice < kVoiceCount; ++voice) {
@@ -105,6 +109,8 @@ TGuidance GuidanceFor(std::span<const TTimedColumn> columns, size_t index, std::
 
     TGuidance guidance;
     for (const TGuide& guide : guides) {
+        guidance.isGuided = true;
+        guidance.barIsKnown = guidance.barIsKnown || guide.weight == kCertainGuideCost;
         const int distance = std::abs(guide.x - x);
         if (distance > kAlignmentTolerance) {
             if (guide.x < x)
@@ -123,6 +129,7 @@ struct TReading {
     std::array<int, kVoiceCount> directions{};
     std::vector<double> onsets;
     double cost = 0;
+    double squeeze = 1; // The share of its length that the column before the last one was given.
     double end = 0;
     bool hasOverlap = false;
     bool hasSilence = false;
@@ -133,16 +140,18 @@ struct TReading {
 // Goes through the columns of one staff, keeping the few cheapest readings.
 class CStaffReader {
 public:
-    CStaffReader(const TTimedStaff& staff, const TPins& pins, std::span<const TGuide> guides, int barLength)
-        : m_columns(staff.columns), m_pins(pins), m_guides(guides), m_barLength(barLength)
+    CStaffReader(const TTimedStaff& staff, const TPins& pins, std::span<const TGuide> guides, double barLength)
+        : m_columns(staff.columns), m_pins(pins), m_barLength(barLength)
     {
+        for (size_t index = 0; index < m_columns.size(); ++index)
+            m_guidance.push_back(m_pins[index] ? TGuidance{} : GuidanceFor(m_columns, index, guides));
     }
 
     TReading Read() const
     {
         std::vector<TReading> readings(1);
         for (size_t index = 0; index < m_columns.size(); ++index) {
-            const TGuidance guidance = m_pins[index] ? TGuidance{} : GuidanceFor(m_columns, index, m_guides);
+            const TGuidance& guidance = m_guidance[index];
             std::vector<TReading> longer;
             for (const TReading& reading : readings)
                 for (double onset : CandidateOnsets(reading, index, guidance))
@@ -186,6 +195,8 @@ private:
         for (int voice = 0; voice < kVoiceCount && index > 0; ++voice)
             if (m_columns[index].voices[voice].length > 0 && !Before(earliest, reading.ends[voice]))
                 OfferEntries(reading, index, voice, offer);
+        if (index > 0 && guidance.isGuided && !guidance.aligned)
+            OfferFits(earliest, index, offer);
         if (onsets.empty())
             onsets.push_back(std::isfinite(latest) ? (std::max(earliest, 0.0) + latest) / 2 : earliest + 1);
         return onsets;
@@ -207,6 +218,33 @@ private:
         }
     }
 
+    // A column between two aligned ones may be timed backwards from the later, as after a missed dot or rest, or the
+    // whole stretch may be squeezed to fit, as after a missed beam or tuplet.
+    template <class TOffer>
+    void OfferFits(double previousOnset, size_t index, const TOffer& offer) const
+    {
+        double remaining = 0;
+        size_t next = index;
+        for (; next < m_columns.size() && !m_pins[next] && !m_guidance[next].aligned; ++next)
+            remaining += ShortestLength(next);
+        const double target = next == m_columns.size() ? m_barLength
+                              : m_pins[next]           ? *m_pins[next]
+                                                       : m_guidance[next].aligned->onset;
+        offer(target - remaining);
+        const double step = ShortestLength(index - 1);
+        if (Before(target, previousOnset + step + remaining))
+            offer(previousOnset + (target - previousOnset) * step / (step + remaining));
+    }
+
+    double ShortestLength(size_t index) const
+    {
+        double shortest = HUGE_VAL;
+        for (const TTimedSymbol& symbol : m_columns[index].voices)
+            if (symbol.length > 0)
+                shortest = std::min(shortest, symbol.length);
+        return shortest;
+    }
+
     bool SharesColumn(size_t index, int voice) const
     {
         for (int other = 0; other < kVoiceCount; ++other)
@@ -219,7 +257,10 @@ private:
     {
         const TTimedColumn& column = m_columns[index];
         const auto endsNow = [&](double end) { return Same(end, onset); };
-        if (onset > kEpsilon && std::ranges::none_of(reading.ends, endsNow))
+        const double squeeze = index > 0 ? (onset - reading.LastOnset()) / ShortestLength(index - 1) : 1;
+        const bool squeezedAsBefore = squeeze < 1 - kEpsilon && Same(squeeze, reading.squeeze);
+        reading.squeeze = squeeze;
+        if (onset > kEpsilon && !squeezedAsBefore && std::ranges::none_of(reading.ends, endsNow))
             reading.cost += kOffBeatCost;
         if (Before(reading.end, onset)) {
             reading.cost += kSilenceCost;
@@ -227,8 +268,10 @@ private:
         }
         for (int voice = 0; voice < kVoiceCount; ++voice)
             if (column.voices[voice].length > 0)
-                EnterSymbol(reading, column, voice, onset);
+                EnterSymbol(reading, column, voice, onset, squeezedAsBefore ? kSameSqueezeCost : kOverlapCost);
 
+        if (guidance.barIsKnown && !Before(onset, m_barLength))
+            reading.cost += kPastBarlineCost;
         reading.cost += GuidanceCost(column.x, onset, guidance);
         reading.cost += kPositionCost * std::abs(onset / m_barLength - column.x / kBarWidth) / double(m_columns.size());
         reading.end = std::ranges::max(reading.ends);
@@ -236,12 +279,12 @@ private:
         return reading;
     }
 
-    static void EnterSymbol(TReading& reading, const TTimedColumn& column, int voice, double onset)
+    static void EnterSymbol(TReading& reading, const TTimedColumn& column, int voice, double onset, double overlapCost)
     {
         const TTimedSymbol& symbol = column.voices[voice];
         double& end = reading.ends[voice];
         if (Before(onset, end) && !ExchangeVoice(reading, column, voice, onset)) {
-            reading.cost += kOverlapCost;
+            reading.cost += overlapCost;
             reading.hasOverlap = true;
         } else if (onset > kEpsilon && Before(end, onset))
             reading.cost += end == kNotEntered ? kLateEntryCost : kGapCost;
@@ -302,11 +345,11 @@ private:
 
     std::span<const TTimedColumn> m_columns;
     const TPins& m_pins;
-    std::span<const TGuide> m_guides;
-    int m_barLength;
+    std::vector<TGuidance> m_guidance;
+    double m_barLength;
 };
 
-void ReadStaff(TTimedStaff& staff, const TPins& pins, std::span<const TGuide> guides, int barLength)
+void ReadStaff(TTimedStaff& staff, const TPins& pins, std::span<const TGuide> guides, double barLength)
 {
     const TReading reading = CStaffReader(staff, pins, guides, barLength).Read();
     for (size_t i = 0; i < staff.columns.size(); ++i)
@@ -316,11 +359,33 @@ void ReadStaff(TTimedStaff& staff, const TPins& pins, std::span<const TGuide> gu
     staff.hasSilence = reading.hasSilence;
 }
 
+double LongestVoice(const TTimedStaff& staff)
+{
+    std::array<double, kVoiceCount> sums{};
+    for (const TTimedColumn& column : staff.columns)
+        for (int voice = 0; voice < kVoiceCount; ++voice)
+            sums[voice] += column.voices[voice].length;
+    return std::ranges::max(sums);
+}
+
+// Where several staves agree on a length, they are believed rather than the time signature.
+double LengthToFill(const std::vector<TTimedStaff>& staves, int barLength, bool lastsAsWritten)
+{
+    std::vector<double> lengths;
+    for (const TTimedStaff& staff : staves)
+        if (!staff.columns.empty())
+            lengths.push_back(LongestVoice(staff));
+    if (lengths.empty())
+        return barLength;
+    const auto [shortest, longest] = std::ranges::minmax(lengths);
+    return lastsAsWritten || (lengths.size() > 1 && Same(shortest, longest)) ? longest : barLength;
+}
+
 } // namespace
 
-void TimeStaves(std::vector<TTimedStaff>& staves, int barLength)
+void TimeStaves(std::vector<TTimedStaff>& staves, int nominalLength, bool lastsAsWritten)
 {
-    barLength = std::max(barLength, 1);
+    const double barLength = std::max(LengthToFill(staves, nominalLength, lastsAsWritten), 1.0);
 
     struct TDoubtfulStaff {
         TTimedStaff* staff;

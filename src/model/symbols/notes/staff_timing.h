@@ -30,7 +30,8 @@ struct TTimedStaff {
     bool hasSilence = false; // at some moment no voice holds a note or a rest
 };
 
-// Fills in the onsets and the three results of every staff of one bar.
-void TimeStaves(std::vector<TTimedStaff>& staves, int barLength);
+// Fills in the onsets and the three results of every staff of one bar. A bar that lasts as written is as long as its
+// longest voice.
+void TimeStaves(std::vector<TTimedStaff>& staves, int nominalLength, bool lastsAsWritten);
 
 } // namespace notavio
