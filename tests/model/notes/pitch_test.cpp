@@ -35,7 +35,8 @@ TEST(NotePitch, AnAccidentalHoldsForItsOctaveToTheEndOfTheMeasure)
 TEST(NotePitch, SettingAKeyWritesOnlyTheAccidentalThatIsNeeded)
 {
     CTestScore test({"treble key:1 f#4/4 g4"});
-    const std::pair<int, Accidental> cases[] = {{66, Accidental::None}, {65, Accidental::Natural}, {70, Accidental::Flat}};
+    const std::pair<int, Accidental> cases[] = {
+        {66, Accidental::None}, {65, Accidental::Natural}, {70, Accidental::Flat}};
     for (const auto& [key, sign] : cases) {
         ExpectUndoable(test, [&, key = key](CUndoTransaction& edit) { NoteAt(test, 0, 1).SetKey(edit, key); });
         EXPECT_EQ(NoteAt(test, 0, 1).GetKey(), key);
@@ -113,7 +114,10 @@ protected:
         clef.ChangeKind(transaction, toTablature ? ClefKind::Tablature : ClefKind::Treble);
     }
 
-    CTabulatureNoteChunk& Fret(int event) { return static_cast<CTabulatureNoteChunk&>(*test.Event(0, event).GetNotes()[0]); }
+    CTabulatureNoteChunk& Fret(int event)
+    {
+        return static_cast<CTabulatureNoteChunk&>(*test.Event(0, event).GetNotes()[0]);
+    }
 
     CTestScore test{{"treble c4+e4+g4/8 f#4 e3/4"}};
 };

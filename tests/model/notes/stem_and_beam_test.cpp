@@ -78,7 +78,8 @@ TEST(Beam, StemsReachAStraightLineThatClearsEveryNote)
     EXPECT_EQ(beam.GetEnds(), (TBeamEnds{FineOfStep(10), FineOfStep(10)}));
     EXPECT_EQ(beam.GetPieces().size(), 2u);
 
-    ExpectUndoable(test, [&](CUndoTransaction& edit) { StemAt(test, 0, 0).GetBeam()->ChangeEndY(edit, FineOfStep(14)); });
+    ExpectUndoable(test,
+                   [&](CUndoTransaction& edit) { StemAt(test, 0, 0).GetBeam()->ChangeEndY(edit, FineOfStep(14)); });
     const int first = StemAt(test, 0, 0).GetHeadX();
     const int last = test.Measure(0).GetDisplayWidth() + StemAt(test, 1, 0).GetHeadX();
     EXPECT_EQ(StemAt(test, 0, 1).GetTop(),

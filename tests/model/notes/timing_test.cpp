@@ -88,8 +88,14 @@ TEST(StaffTiming, AStaffThatDoesNotAddUpFollowsTheColumnsOfOneThatDoes)
 // What an importer relies on, also in bars that are shorter or longer than their time signature.
 TEST(StaffTiming, VoicesWithoutGapsAreTimedExactly)
 {
-    const std::vector<Beats> figures{{1}, {0.5, 0.5}, {0.75, 0.25}, {1 / 3., 1 / 3., 1 / 3.}, {.2, .2, .2, .2, .2},
-                                     {2}, {1.5, 0.5}, {0.25, 0.25, 0.25, 0.25}};
+    const std::vector<Beats> figures{{1},
+                                     {0.5, 0.5},
+                                     {0.75, 0.25},
+                                     {1 / 3., 1 / 3., 1 / 3.},
+                                     {.2, .2, .2, .2, .2},
+                                     {2},
+                                     {1.5, 0.5},
+                                     {0.25, 0.25, 0.25, 0.25}};
     std::mt19937 random(7);
     for (int round = 0; round < 1000; ++round) {
         const int beats = 1 + int(random() % 6);

@@ -23,8 +23,9 @@ constexpr double kLateEntryCost = 0.4;
 constexpr double kGapCost = 0.8;
 constexpr double kSilenceCost = 0.9;
 constexpr double kOffBeatCost = 0.8;
-constexpr double kOverlapCost = 3.5;
-constexpr double kSameSqueezeCost = 0.3; // A missed beam or tuplet is one mistake, however many notes it has.
+constexpr double kOverlapCost = 2.5;
+constexpr double kSqueezeCost = 2;       // Times the share of its length that a symbol loses.
+constexpr double kSameSqueezeCost = 0.1; // A missed beam or tuplet is one mistake, however many notes it has.
 constexpr double kPastBarlineCost = 2;
 constexpr double kVoiceExchangeCost = 1.5;
 constexpr double kStemDirectionCost = 0.9;
@@ -159,12 +160,20 @@ public:
             readings = KeepCheapest(std::move(longer));
         }
         for (TReading& reading : readings)
-            if (!Same(reading.end, m_barLength))
-                reading.cost += reading.end > m_barLength ? kOverrunCost : kShortBarCost;
+            Finish(reading);
         return *std::ranges::min_element(readings, {}, &TReading::cost);
     }
 
 private:
+    void Finish(TReading& reading) const
+    {
+        if (reading.hasOverlap &&
+            Same(reading.LastOnset() + reading.squeeze * (reading.end - reading.LastOnset()), m_barLength))
+            reading.end = m_barLength;
+        if (!Same(reading.end, m_barLength))
+            reading.cost += reading.end > m_barLength ? kOverrunCost : kShortBarCost;
+    }
+
     double NextPin(size_t index) const
     {
         for (size_t i = index + 1; i < m_pins.size(); ++i)
@@ -259,6 +268,8 @@ private:
         const auto endsNow = [&](double end) { return Same(end, onset); };
         const double squeeze = index > 0 ? (onset - reading.LastOnset()) / ShortestLength(index - 1) : 1;
         const bool squeezedAsBefore = squeeze < 1 - kEpsilon && Same(squeeze, reading.squeeze);
+        const double overlapCost =
+            squeezedAsBefore ? kSameSqueezeCost : kOverlapCost + kSqueezeCost * (1 - std::min(squeeze, 1.0));
         reading.squeeze = squeeze;
         if (onset > kEpsilon && !squeezedAsBefore && std::ranges::none_of(reading.ends, endsNow))
             reading.cost += kOffBeatCost;
@@ -268,7 +279,7 @@ private:
         }
         for (int voice = 0; voice < kVoiceCount; ++voice)
             if (column.voices[voice].length > 0)
-                EnterSymbol(reading, column, voice, onset, squeezedAsBefore ? kSameSqueezeCost : kOverlapCost);
+                EnterSymbol(reading, column, voice, onset, overlapCost);
 
         if (guidance.barIsKnown && !Before(onset, m_barLength))
             reading.cost += kPastBarlineCost;
