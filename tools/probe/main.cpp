@@ -66,6 +66,8 @@ int main(int argc, char** argv)
 
     // Fonts and PDF need an application object, but no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Its complaints about the desktop, such as a missing runtime folder, are of no concern here.
+    qputenv("QT_LOGGING_RULES", "default.warning=false");
     const QGuiApplication application(argc, argv);
     EnablePdfPages();
     EnableTextMetrics();
