@@ -69,10 +69,15 @@ void CScoreDrawContext::DrawStaffLines(int x, int width, int lineCount, int bott
 {
     constexpr int kMostLines = 31;
     const double thickness = GetStaffLineThickness(GetStaffLayout().row);
+    // Lines a whole pixel thick would drown the notes of a staff this small.
+    constexpr double kSmallestFullInkSpacing = 5;
+    const bool tiny = HasPixelGrid() && GetLineSpacing() < kSmallestFullInkSpacing;
+    PushStyle(tiny ? m_colours.Fade(GetInk(), 1) : GetInk());
     for (int line = 0; line < std::min(lineCount, kMostLines); ++line) {
         if (!(hiddenLines >> line & 1))
             FillHorizontal(XToDevice(x), XToDevice(x + width), StepToY(bottomLineStep + 2 * line), thickness);
     }
+    PopSymbolStyle();
 }
 
 void CScoreDrawContext::DrawMeasureRepeat(int x)
