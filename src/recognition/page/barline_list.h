@@ -24,8 +24,10 @@ struct TBarlineRec {
     int right = 0;
     int bottom = 0;
     int kind = kBarlineNone;
+    int signsEnd = 0; // The right edge of the clef, key and time signature that follow; 0 without any.
 
     int Width() const { return right - left; }
+    int MusicStart() const { return std::max(right, signsEnd); }
     bool IsThick() const { return kind & kBarlineThick; }
     bool HasRepeatDots() const { return kind & kBarlineRepeatDots; }
     TRect Rect() const { return {left, top, right, bottom}; }
