@@ -17,6 +17,9 @@ struct TLineRows {
     TRect ledgerRect;      // Around them; empty without any.
 };
 
+// From one line to the next, rounded.
+int LineDistance(const TStaffSample& lines);
+
 // Ledger lines inside `exclusion`, such as the edges of a beam, are not counted.
 TLineRows FindLineRows(const TRect& strip, const TStaffSample& lines, int maxRows, const TRect& exclusion,
                        const TStaveParams& params);

@@ -66,6 +66,8 @@ struct TStemMarks {
 
 class CLocStem {
 public:
+    static constexpr int kMaxDots = 3;
+
     CLocStem() = default;
     explicit CLocStem(const TRect& stroke) : rect(stroke), bounds(stroke) {}
 
@@ -123,6 +125,7 @@ public:
     int FindAccidentals(const TStaveParams& params, bool isLate);
     void FindDots(const TStaveParams& params);
     void UpdateChordDots();
+    void FindFlags(const TStaveParams& params);
     // The last check, which also settles direction, dots and marks. False for what is no stem after all.
     bool Validate(const TStaveParams& params);
 

@@ -2,6 +2,7 @@
 
 #include "images/gear.h"
 #include "recognition/barlines/find_barlines.h"
+#include "recognition/notes/note_passes.h"
 #include "recognition/page/page_state.h"
 #include "recognition/staves/find_staves.h"
 #include "recognition/text/page_text.h"
@@ -35,6 +36,15 @@ CResult<TRecognizedPage> CPageRecognizer::RecognizePage()
     FindBarlines(*m_page);
 
     RecognizePageText(*m_page, m_progress);
+
+    for (int staff = 0; staff < m_page->StaffCount(); ++staff)
+        LoadStaffStems(*m_page, staff);
+    ShareCrossStaffStems(*m_page);
+    FindBeams(*m_page);
+    FindNotes(*m_page);
+    CleanUpStems(*m_page);
+    FindGraceNotes(*m_page);
+    AddNoteFindings(*m_page);
 
     for (const TRecogSystem& system : m_page->systems.systems)
         m_result.systemSizes.push_back(system.StaffCount());

@@ -1,0 +1,70 @@
+#include "ocr/classifiers/linear_glyph_classifier.h"
+#include "recognition/locator/symbol_locator.h"
+#include "recognition/notes/note_passes.h"
+#include "recognition/page/line_tracing.h"
+#include "recognition/page/page_state.h"
+
+namespace notavio {
+
+namespace {
+
+constexpr int kClearanceFromStem = 5;
+// In line spacings.
+constexpr double kMinColumnInk = 1.6;
+constexpr double kMinStemLength = 1.5;
+constexpr double kMaxStemLength = 3.1;
+constexpr double kMaxTracedLength = 3.5;
+
+// The rows of a short upright stroke in the region, over the width of a head.
+std::optional<TRect> FindGraceStem(const TRect& region, const TStaveParams& params)
+{
+    const int headWidth = params.hollowWidth.mean;
+    const int spacing = params.LineSpacing();
+    const TProfile columns = params.Runs().ColumnProjection(region);
+    if (columns.Sum() < headWidth * headWidth || columns.max < kMinColumnInk * spacing)
+        return std::nullopt;
+    const int x = region.left + static_cast<int>(std::ranges::max_element(columns.counts) - columns.counts.begin());
+    int longest = 0;
+    for (const TInkRun& run : params.Runs().GetColumnRecord(x)) {
+        if (run.end > region.top && run.start < region.bottom)
+            longest = std::max(longest, run.Length());
+    }
+    if (longest < kMinStemLength * spacing || longest > kMaxStemLength * spacing)
+        return std::nullopt;
+    const TTracedLine line = TraceVerticalLine(*params.page, {x, region.top, x + 1, region.bottom}, region.Width() / 5);
+    if (line.end.y - line.start.y > kMaxTracedLength * spacing)
+        return std::nullopt;
+    return TRect{x - headWidth / 2, line.start.y, x + headWidth / 2, line.end.y};
+}
+
+std::optional<TRect> CheckGraceNote(const CLocStem& stem, const TStaveParams& params)
+{
+    TRect region{stem.rect.left - 3 * params.hollowWidth.mean / 2, 0, stem.rect.left - kClearanceFromStem, 0};
+    region.top = std::min(stem.rect.top, params.TopAt(region.Center().x));
+    region.bottom = std::max(stem.rect.bottom, params.BottomAt(region.Center().x));
+    const auto grace = FindGraceStem(region, params);
+    if (!grace || grace->IsEmpty())
+        return std::nullopt;
+    const char kind = CNoteGlyphClassifier().Classify(params.page->image.Crop(*grace));
+    const bool isGraceNote =
+        kind == CNoteGlyphClassifier::kPlainGraceNote || kind == CNoteGlyphClassifier::kSlashedGraceNote;
+    return isGraceNote ? grace : std::nullopt;
+}
+
+} // namespace
+
+void FindGraceNotes(TPageState& page)
+{
+    for (int staff = 0; staff < std::ssize(page.locator->stemTables); ++staff) {
+        const CStaffStemTable& table = page.locator->stemTables[staff];
+        for (const CLocStem& stem : table.stems) {
+            const auto grace = CheckGraceNote(stem, table.params);
+            if (!grace)
+                continue;
+            const TRect head{grace->left, grace->bottom - table.params.hollowWidth.mean / 2, grace->right, grace->bottom};
+            page.locator->graceNotes.AddUnique(staff, *grace, RowToPosition(table.params, head));
+        }
+    }
+}
+
+} // namespace notavio
