@@ -21,6 +21,11 @@ TRect Around(const TRect& window, const TAccidentalSite& site, int above, int be
     return {window.left, site.row - above, window.right, site.row + below};
 }
 
+int LastPeak(const TProfile& profile, int drop)
+{
+    return FindLastPeak(profile, profile.Size() - 1, profile.max, drop);
+}
+
 int CountAlike(const TProfile& a, const TProfile& b, int tolerance)
 {
     int alike = 0;
@@ -49,8 +54,8 @@ TProfile DiagonalRunLengths(const CRunLengthImage& runs, const TRect& box, bool 
         const int drop = i * box.Height() / box.Width();
         const TRun run = runs.FindColumnRun(box.left + i, falling ? box.top + drop : box.bottom - drop);
         lengths.counts.push_back(run.ink ? run.Length() : 0);
+        lengths.max = std::max(lengths.max, lengths.counts.back());
     }
-    UpdateStatistics(lengths);
     return lengths;
 }
 
@@ -114,8 +119,8 @@ bool HasTwoUprights(const CRunLengthImage& runs, const TRect& box, const TAccide
     const TProfile lengths = BridgedColumnRunLengths(runs, box.left, box.right, site.row, height / 8, height / 8);
     if (lengths.max < height / 4 || lengths.max > height / 16 + height / 8 + height / 4 + height / 2)
         return false;
-    const int first = FindFirstPeak(lengths, lengths.max / 4);
-    const int last = FindLastPeak(lengths, lengths.max / 4);
+    const int first = FindFirstPeak(lengths, lengths.max, lengths.max / 4);
+    const int last = LastPeak(lengths, lengths.max / 4);
     return first != last && first <= box.Width() / 2 && last >= box.Width() / 2 &&
            MinOfRange(lengths, first, last) < lengths.max / 2 + lengths.max / 4;
 }
@@ -162,7 +167,8 @@ TFoundAccidental ScoreDoubleSharp(const CRunLengthImage& runs, const TAccidental
     if (falling.max > maxSize || rising.max > maxSize)
         return {};
 
-    const int points = 2 * (CountSymmetries(runs, box) + IsMostlyAlike(falling, rising, 5)) + 3 * CountNotches(runs, box);
+    const int points =
+        2 * (CountSymmetries(runs, box) + IsMostlyAlike(falling, rising, 5)) + 3 * CountNotches(runs, box);
     return {Accidental::DoubleSharp, box, points < kDoubleSharpPassPoints ? 0 : points * 1000 / kDoubleSharpFullPoints};
 }
 
@@ -172,14 +178,14 @@ TFoundAccidental LocateFlatBeforeNote(const CRunLengthImage& runs, const TAccide
     TRect box{site.right - height / 2, site.staffTop, site.right - 2, site.staffTop + height};
     TProfile columns = runs.ColumnProjection(box);
     if (columns.max >= height - 2) { // A stem or a barline ends the search.
-        box.left += FindLastPeak(columns, 2);
+        box.left += LastPeak(columns, 2);
         while (columns.At(box.left) > columns.mean)
             ++box.left;
     }
 
     box.right = site.right - 3;
     columns = runs.ColumnProjection(Around(box, site, height / 2, height / 4));
-    int upright = FindLastPeak(columns, height / 8);
+    int upright = LastPeak(columns, height / 8);
     while (upright >= 0 && columns[upright] >= columns.mean)
         --upright;
     box.left += upright + 1;
@@ -189,8 +195,8 @@ TFoundAccidental LocateFlatBeforeNote(const CRunLengthImage& runs, const TAccide
     columns = runs.ColumnProjection(box);
     if (columns.min + 1 >= columns.mean || columns.max - 1 <= columns.mean)
         return {};
-    const int threshold = site.position >= kBottomLinePosition ? (columns.min + columns.mean) / 2
-                                                               : (3 * columns.min + columns.mean) / 4;
+    const int threshold =
+        site.position >= kBottomLinePosition ? (columns.min + columns.mean) / 2 : (3 * columns.min + columns.mean) / 4;
     const int bowlStart = box.left + height / 32 + height / 8;
     for (box.right = bowlStart; columns.At(box.right) > threshold;)
         ++box.right;
@@ -204,17 +210,17 @@ TFoundAccidental LocateFlatBeforeNote(const CRunLengthImage& runs, const TAccide
 TFoundAccidental LocateSharpOrNatural(const CRunLengthImage& runs, const TAccidentalSite& site)
 {
     const int height = site.staffHeight;
-    const int reach = 2 * height / 5;
+    const int reach = SharpReach(height);
     TRect window{site.right - height / 2 - height / 4, site.staffTop, site.right - 3, site.staffTop + height};
     TProfile columns = runs.ColumnProjection(window);
     const bool followsStem = columns.max >= height;
     if (followsStem)
-        window.left += FindLastPeak(columns, 1) + 2;
+        window.left += LastPeak(columns, 1) + 2;
 
     columns = runs.ColumnProjection(Around(window, site, reach, reach));
     if (columns.min >= columns.mean - 2 || columns.max <= columns.mean + 2)
         return {};
-    const int stroke = window.left + FindLastPeak(columns, height / 8);
+    const int stroke = window.left + LastPeak(columns, height / 8);
     window.left = followsStem ? window.left : stroke - reach;
     window.right = std::min(stroke + reach, site.right);
 

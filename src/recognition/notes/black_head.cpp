@@ -11,12 +11,12 @@ constexpr double kSolidShare = 0.975;
 constexpr double kPassScore = 0.85;
 
 constexpr TFuzzyRule kRules[] = {
-    {1.15, 0.6, 0.75, 1.3, 1.55}, // Relative width.
-    {1.0, -0.2, -0.15, 1.0, 1.0}, // Bulge of the columns.
-    {1.0, -0.15, 0.0, 1.0, 1.0},  // Bulge of the rows.
-    {0.5, 0.6, 0.8, 1.0, 1.0},    // Ink share of the central columns.
-    {1.75, 0.91, 0.96, 1.0, 1.0}, // Ink share of the core.
-    {1.0, 0.0, 0.0, 1.5, 1.5},    // Notches.
+    {1.15, 0.6, 0.75, 1.3, 1.55},   // Relative width.
+    {1.0, -0.2, -0.15, 1.0, 1.0},   // Bulge of the columns.
+    {1.0, -0.15, 0.0, 1.0, 1.0},    // Bulge of the rows.
+    {0.5, 0.6, 0.8, 1.0, 1.0},      // Ink share of the central columns.
+    {1.75, 0.91, 0.96, 1.0, 1.0},   // Ink share of the core.
+    {1.0, 0.0, 0.0, 1.5, 1.5},      // Notches.
     {1.15, 0.0, 0.0, 0.425, 0.525}, // Raggedness towards the stem.
 };
 

@@ -11,22 +11,26 @@ namespace notavio {
 namespace {
 
 // The ossias next to a staff in one direction, and the first full staff behind them. An ossia only borders on that.
-std::vector<int> NeighborsOf(const TPageState& page, int staff, int step)
+std::vector<int> NeighboursOf(const TPageState& page, int staff, int step)
 {
-    std::vector<int> neighbors;
-    const auto isOssia = [&](int index) { return index >= 0 && index < page.StaffCount() && page.staves[index].isOssia; };
+    std::vector<int> neighbours;
+    const auto isOssia = [&](int index) {
+        return index >= 0 && index < page.StaffCount() && page.staves[index].isOssia;
+    };
     for (int other = staff + step; !isOssia(staff) && isOssia(other); other += step)
-        neighbors.push_back(other);
-    if (const int full = step < 0 ? FindStaffAbove(page, staff) : FindStaffBelow(page, staff); full >= 0)
-        neighbors.push_back(full);
-    return neighbors;
+        neighbours.push_back(other);
+    const TStaffNeighbours full = FindStaffNeighbours(page, staff);
+    if (const TStaffLines* lines = step < 0 ? full.above : full.below)
+        neighbours.push_back(static_cast<int>(lines - page.staves.data()));
+    return neighbours;
 }
 
 bool ReachesUp(const TRect& stem, const TStaveParams& own, const TStaveParams& upper)
 {
     const int top = own.TopAt(stem.left);
     const int edge = upper.BottomAt(stem.left);
-    return stem.top < (top + edge + 1) / 2 && (stem.bottom < top + own.height / 2 || stem.top < edge + upper.height / 2);
+    return stem.top < (top + edge + 1) / 2 &&
+           (stem.bottom < top + own.height / 2 || stem.top < edge + upper.height / 2);
 }
 
 bool ReachesDown(const TRect& stem, const TStaveParams& own, const TStaveParams& lower)
@@ -40,8 +44,8 @@ bool ReachesDown(const TRect& stem, const TStaveParams& own, const TStaveParams&
 void OfferStems(TPageState& page, int staff, int step)
 {
     TStemTables& tables = page.locator->stemTables;
-    for (const int neighbor : NeighborsOf(page, staff, step)) {
-        CStaffStemTable& other = tables[neighbor];
+    for (const int neighbour : NeighboursOf(page, staff, step)) {
+        CStaffStemTable& other = tables[neighbour];
         if (!other.params.IsValid())
             continue;
         const TStaffLines& lines = *other.params.staff;
@@ -112,14 +116,14 @@ bool BelongsToUpperStaff(const CLocStem& upper, const CLocStem& lower, const TSt
 }
 
 // Heads of the kept copy that lie in the neighbouring staff are counted there, as that staff's copy has them.
-void AssignCrossStaffNotes(CLocStem& stem, const CLocStem& twin, const TStaveParams& neighbor, int staffOffset)
+void AssignCrossStaffNotes(CLocStem& stem, const CLocStem& twin, const TStaveParams& neighbour, int staffOffset)
 {
     stem.isShared = false;
-    const int top = neighbor.TopAt(stem.rect.left);
+    const int top = neighbour.TopAt(stem.rect.left);
     for (int i = 0; i + 1 < stem.NoteCount(); ++i) {
         TLocNote& note = stem.notes[staffOffset < 0 ? i : stem.NoteCount() - 1 - i];
         const int reach = note.head.Height() / 2;
-        if (note.CenterRow() < top - reach || note.CenterRow() > top + neighbor.height + reach)
+        if (note.CenterRow() < top - reach || note.CenterRow() > top + neighbour.height + reach)
             continue;
         const auto overlap = [&](const TLocNote& other) {
             const TRect shared = note.head.Intersected(other.head);
@@ -127,7 +131,8 @@ void AssignCrossStaffNotes(CLocStem& stem, const CLocStem& twin, const TStavePar
         };
         const auto same = std::ranges::max_element(twin.notes, {}, overlap);
         note.staffOffset = staffOffset;
-        note.position = same != twin.notes.end() && overlap(*same) > 0 ? same->position : RowToPosition(neighbor, note.head);
+        note.position =
+            same != twin.notes.end() && overlap(*same) > 0 ? same->position : RowToPosition(neighbour, note.head);
     }
 }
 
@@ -144,7 +149,8 @@ void ResolveTwins(CSymbolLocator& locator, int upperStaff, int lowerStaff)
             continue;
         RemoveTenutosOnLedgers(*twin, lower, below.params);
         const int x = lower.rect.left;
-        if (BelongsToUpperStaff(*twin, lower, {above.params.BottomAt(x), below.params.TopAt(x), below.params.height / 2})) {
+        if (BelongsToUpperStaff(*twin, lower,
+                                {above.params.BottomAt(x), below.params.TopAt(x), below.params.height / 2})) {
             AssignCrossStaffNotes(*twin, lower, below.params, 1);
             locator.RemoveStem(lowerStaff, i--);
         } else {
@@ -195,7 +201,7 @@ void ShareCrossStaffStems(TPageState& page)
 void ResolveCrossStaffStems(TPageState& page)
 {
     for (int staff = 1; staff < std::ssize(page.locator->stemTables); ++staff) {
-        for (const int upper : NeighborsOf(page, staff, -1)) {
+        for (const int upper : NeighboursOf(page, staff, -1)) {
             ResolveTwins(*page.locator, upper, staff);
             ResolveCollisions(*page.locator, upper, staff);
         }

@@ -61,7 +61,8 @@ void FindGraceNotes(TPageState& page)
             const auto grace = CheckGraceNote(stem, table.params);
             if (!grace)
                 continue;
-            const TRect head{grace->left, grace->bottom - table.params.hollowWidth.mean / 2, grace->right, grace->bottom};
+            const TRect head{grace->left, grace->bottom - table.params.hollowWidth.mean / 2, grace->right,
+                             grace->bottom};
             page.locator->graceNotes.AddUnique(staff, *grace, RowToPosition(table.params, head));
         }
     }

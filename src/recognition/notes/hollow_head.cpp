@@ -194,7 +194,8 @@ std::optional<double> CheckHollowHead(const TLocNote& note, const TProfile& colu
     const THole hole = FindHole(note, params.Runs());
     if (hole.columns.empty())
         return std::nullopt;
-    values.insert(values.end(), {ClosedShare(note, hole), OutlineRise(note, hole, true), OutlineRise(note, hole, false)});
+    values.insert(values.end(),
+                  {ClosedShare(note, hole), OutlineRise(note, hole, true), OutlineRise(note, hole, false)});
     const double score = FuzzyScore(kRules, values);
     return score > kPassScore ? std::optional(score) : std::nullopt;
 }

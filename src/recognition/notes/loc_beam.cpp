@@ -81,7 +81,9 @@ int CLocBeamPage::GetMainStaff() const
 {
     if (stems.empty())
         throw CLocExc_NoStemsInBeam();
-    const auto stemsOnStaff = [&](const TStemRef& ref) { return std::ranges::count(stems, ref.staff, &TStemRef::staff); };
+    const auto stemsOnStaff = [&](const TStemRef& ref) {
+        return std::ranges::count(stems, ref.staff, &TStemRef::staff);
+    };
     return std::ranges::max_element(stems, {}, stemsOnStaff)->staff;
 }
 

@@ -11,7 +11,7 @@ namespace notavio {
 namespace {
 
 constexpr int kMaxOverlapPermille = 500;
-constexpr int kNeighborHeads = 2;
+constexpr int kNeighbourHeads = 2;
 constexpr int kStepsThatClear = 6; // Accidentals this far apart can stand in one column.
 
 int OverlapPermille(const TRect& a, const TRect& b)
@@ -78,7 +78,7 @@ private:
     };
 
     void SettleOverlaps();
-    void MovePastNeighbors();
+    void MovePastNeighbours();
 
     const CRunLengthImage& m_runs;
     std::vector<THead> m_heads;
@@ -101,7 +101,7 @@ void CChordAccidentals::Find()
                 head.found = SettleAccidental(m_runs, head.site);
         }
         SettleOverlaps();
-        MovePastNeighbors();
+        MovePastNeighbours();
     }
 }
 
@@ -121,12 +121,12 @@ void CChordAccidentals::SettleOverlaps()
     }
 }
 
-void CChordAccidentals::MovePastNeighbors()
+void CChordAccidentals::MovePastNeighbours()
 {
     const int count = static_cast<int>(m_heads.size());
     for (int i = 0; i < count; ++i) {
         const THead& head = m_heads[i];
-        for (int k = std::max(0, i - kNeighborHeads); k < std::min(count, i + kNeighborHeads + 1); ++k) {
+        for (int k = std::max(0, i - kNeighbourHeads); k < std::min(count, i + kNeighbourHeads + 1); ++k) {
             THead& other = m_heads[k];
             if (!other.found && std::abs(other.site.position - head.site.position) < kStepsThatClear)
                 other.SearchBefore(head.found ? head.found.box.left - 1 : head.site.right);

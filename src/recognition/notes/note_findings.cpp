@@ -43,7 +43,8 @@ void AddNoteFindings(TPageState& page)
     for (const CLocBeamPage& beam : page.locator->beams.Items())
         page.findings.AddLine("beams", beam.segment.start, beam.segment.end, FindingColor::Orange);
     for (const TLocMgrData& grace : page.locator->graceNotes.Items())
-        page.findings.AddBox("graces", grace.rect, FindingColor::Brown, Format("%d", grace.value - kBottomLinePosition));
+        page.findings.AddBox("graces", grace.rect, FindingColor::Brown,
+                             Format("%d", grace.value - kBottomLinePosition));
 }
 
 } // namespace notavio

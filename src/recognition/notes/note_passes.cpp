@@ -138,7 +138,8 @@ void ShareOverlappingAccidentals(TPageState& page)
 {
     for (CStaffStemTable& table : page.locator->stemTables) {
         for (auto stem = table.stems.begin(); stem != table.stems.end(); ++stem) {
-            for (auto other = stem + 1; other != table.stems.end() && !IsFarLeftOf(*other, *stem, table.params); ++other) {
+            for (auto other = stem + 1; other != table.stems.end() && !IsFarLeftOf(*other, *stem, table.params);
+                 ++other) {
                 if (stem->bounds.Intersects(other->bounds))
                     stem->ShareAccidentals(*other, table.params);
             }

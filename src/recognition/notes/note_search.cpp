@@ -40,8 +40,8 @@ TLineRows FindLinesAlong(const CLocStem& stem, const TRect& reach, int width, co
     };
     TLineRows left = search(center - far + 1, center + near - 2);
     TLineRows right = search(center - near, center + far);
-    const bool leftWins =
-        left.ledgerCount != right.ledgerCount ? left.ledgerCount > right.ledgerCount : left.rows.size() <= right.rows.size();
+    const bool leftWins = left.ledgerCount != right.ledgerCount ? left.ledgerCount > right.ledgerCount
+                                                                : left.rows.size() <= right.rows.size();
     return std::move(leftWins ? left : right);
 }
 
@@ -65,7 +65,8 @@ void AddCandidates(std::vector<TNoteCandidate>& candidates, const TLineRows& lin
     int height = spacing - 2;
     const auto add = [&](int row, int position) {
         if (row < reach.bottom - height / 4)
-            candidates.push_back({{reach.left, row - height / 2, reach.right, row - height / 2 + height}, isLeft, position});
+            candidates.push_back(
+                {{reach.left, row - height / 2, reach.right, row - height / 2 + height}, isLeft, position});
     };
     bool isFirst = true;
     for (int i = 0; i < std::ssize(lines.rows); ++i) {
@@ -111,9 +112,9 @@ void DropDoubledEndHeads(CLocStem& stem)
         const bool isAtTop = note.CenterRow() < stem.rect.top + note.head.Height();
         const bool isAtBottom = !isAtTop && note.CenterRow() > stem.rect.bottom - note.head.Height();
         return (note.isLeft ? isAtTop : isAtBottom) && std::ranges::any_of(found, [&](const TLocNote& other) {
-            return other.position == note.position && other.isLeft != note.isLeft &&
-                   (other.kind != note.kind || found.size() == 2);
-        });
+                   return other.position == note.position && other.isLeft != note.isLeft &&
+                          (other.kind != note.kind || found.size() == 2);
+               });
     });
 }
 

@@ -17,9 +17,9 @@ void MergeAdjacentNotes(CLocStem& chord)
     const std::vector<TLocNote> found = chord.notes;
     std::erase_if(chord.notes, [&](const TLocNote& note) {
         return IsLinePosition(note.position) && std::ranges::any_of(found, [&](const TLocNote& other) {
-            return std::abs(note.position - other.position) == 1 &&
-                   4 * std::abs(note.head.top - other.head.top) < note.head.Height();
-        });
+                   return std::abs(note.position - other.position) == 1 &&
+                          4 * std::abs(note.head.top - other.head.top) < note.head.Height();
+               });
     });
 }
 

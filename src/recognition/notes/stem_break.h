@@ -16,8 +16,8 @@ struct TStemBreak {
 };
 
 enum class BreakKind {
-    Clean,       // Paper across all the stem's columns.
-    CleanOrJog,  // Failing that, rows in which the stroke's left half is broken.
+    Clean,      // Paper across all the stem's columns.
+    CleanOrJog, // Failing that, rows in which the stroke's left half is broken.
 };
 
 // The first gap of two rows or more between two rows, with the stroke going on at both its ends.

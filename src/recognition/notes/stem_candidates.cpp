@@ -2,7 +2,6 @@
 
 #include "recognition/locator/symbol_locator.h"
 #include "recognition/page/page_state.h"
-#include "recognition/page/staff_zones.h"
 
 #include <climits>
 
@@ -48,8 +47,7 @@ CStemCandidateFinder::CStemCandidateFinder(const TPageState& page, int staff)
     : m_page(page),
       m_runs(page.runs),
       m_staff(page.staves[staff]),
-      m_staffAbove(FindStaffAbove(page, staff)),
-      m_staffBelow(FindStaffBelow(page, staff)),
+      m_neighbours(FindStaffNeighbours(page, staff)),
       m_minRise(std::max(1, 4 * m_staff.lineSpacing / 10)),
       m_maxGap(3 * m_staff.lineSpacing / 10),
       m_widthLimit(std::max(kMinWidthLimit, 13 * (m_staff.lineInk / 10 + 2) / 10))
@@ -150,14 +148,14 @@ bool CStemCandidateFinder::BelongsToStaff(const TRect& box) const
         distance = own.Top() - box.bottom;
 
     int nearestOther = INT_MAX;
-    if (m_staffAbove >= 0) {
-        const TStaffSample above = m_page.staves[m_staffAbove].GetLinesAt(x);
+    if (m_neighbours.above) {
+        const TStaffSample above = m_neighbours.above->GetLinesAt(x);
         nearestOther = box.top > above.Top() ? box.top - above.Bottom() : above.Top() - box.top;
     }
-    if (m_staffBelow >= 0) {
-        const TStaffSample below = m_page.staves[m_staffBelow].GetLinesAt(x);
-        nearestOther =
-            std::min(nearestOther, box.bottom < below.Bottom() ? below.Top() - box.bottom : box.bottom - below.Bottom());
+    if (m_neighbours.below) {
+        const TStaffSample below = m_neighbours.below->GetLinesAt(x);
+        nearestOther = std::min(nearestOther,
+                                box.bottom < below.Bottom() ? below.Top() - box.bottom : box.bottom - below.Bottom());
     }
     return distance <= nearestOther;
 }

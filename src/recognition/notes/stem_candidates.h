@@ -2,9 +2,8 @@
 // another, and no part of a sign that is already known. Page pixels.
 #pragma once
 
-#include "base/geometry.h"
+#include "recognition/page/staff_zones.h"
 
-#include <optional>
 #include <vector>
 
 namespace notavio {
@@ -13,7 +12,6 @@ class CRunLengthImage;
 struct TPageState;
 struct TRun;
 struct TStaffLines;
-struct TStaffZones;
 
 class CStemCandidateFinder {
 public:
@@ -39,8 +37,7 @@ private:
     const TPageState& m_page;
     const CRunLengthImage& m_runs;
     const TStaffLines& m_staff;
-    const int m_staffAbove;
-    const int m_staffBelow;
+    const TStaffNeighbours m_neighbours;
     const int m_minRise; // In the ink from one column to the next, at the edge of a stroke.
     const int m_maxGap;  // In a stroke.
     const int m_widthLimit;

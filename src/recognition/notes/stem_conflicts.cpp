@@ -52,7 +52,9 @@ int StemRank(const CLocStem& stem, const CLocStem& other, const TStaveParams& pa
 class COverlap {
 public:
     COverlap(CLocStem& first, CLocStem& second, const TStaveParams& params)
-        : m_params(params), m_area(first.group.Intersected(second.group)), m_first{first, Loser::First},
+        : m_params(params),
+          m_area(first.group.Intersected(second.group)),
+          m_first{first, Loser::First},
           m_second{second, Loser::Second}
     {
     }
@@ -121,7 +123,8 @@ Loser COverlap::Resolve()
                 return party->name;
         }
     }
-    const int firstLead = StemRank(m_first.stem, m_second.stem, m_params) - StemRank(m_second.stem, m_first.stem, m_params);
+    const int firstLead =
+        StemRank(m_first.stem, m_second.stem, m_params) - StemRank(m_second.stem, m_first.stem, m_params);
     if (m_first.stem.isUp == m_second.stem.isUp)
         return ResolveSameDirection(firstLead);
     if (firstLead == 0)
@@ -149,8 +152,8 @@ bool COverlap::CutApart(TParty& up, TParty& down, int upLimit, int downLimit)
 {
     const TRect& upRect = up.stem.rect;
     const TRect& downRect = down.stem.rect;
-    const auto upBreak = FindStemBreak(m_params.Runs(), upRect, upRect.bottom, std::min(upLimit, upRect.bottom),
-                                       BreakKind::CleanOrJog);
+    const auto upBreak =
+        FindStemBreak(m_params.Runs(), upRect, upRect.bottom, std::min(upLimit, upRect.bottom), BreakKind::CleanOrJog);
     if (upBreak)
         TrimTo(up.stem, upRect.top, upBreak->lastRow);
     if (up.stem.notes.empty())
@@ -201,8 +204,10 @@ void COverlap::DivideSharedHeads()
     TParty& keeping = secondYields ? m_first : m_second;
     const auto [lowest, highest] = std::ranges::minmax(m_sharedPositions);
     const int own = yielding.stem.isUp ? highest : lowest;
-    RemoveNotes(keeping.stem, [&](const TLocNote& note) { return note.position == own && IsAmong(note, keeping.contested); });
-    RemoveNotes(yielding.stem, [&](const TLocNote& note) { return note.position != own && IsAmong(note, yielding.contested); });
+    RemoveNotes(keeping.stem,
+                [&](const TLocNote& note) { return note.position == own && IsAmong(note, keeping.contested); });
+    RemoveNotes(yielding.stem,
+                [&](const TLocNote& note) { return note.position != own && IsAmong(note, yielding.contested); });
 }
 
 // Takes from a stem what lies in an accidental. False when too little is left.
