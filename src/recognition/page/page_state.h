@@ -33,6 +33,7 @@ struct TPageState {
 
     CImage image; // Located symbols are erased from it; `runs` follows when it is rebuilt.
     CRunLengthImage runs;
+    CImage savedImage; // The page as it was before erasing, or the erased one while the two have changed places.
 
     std::vector<TStaffLines> staves;         // In reading order.
     std::vector<TBarlineList> barlines;      // One list for each staff.
