@@ -29,7 +29,7 @@ namespace notavio {
 
 namespace {
 
-using Maker = std::unique_ptr<CScoreObject> (*)(ObjectId, KindTag);
+using MakerTable = std::unordered_map<KindTag, ScoreObjectMaker>;
 
 // For a class that is made from its id and these further arguments.
 template <class T, auto... kArguments>
@@ -45,9 +45,9 @@ std::unique_ptr<CScoreObject> MakeWithTag(ObjectId id, KindTag kind)
     return std::make_unique<T>(id, kind);
 }
 
-std::unordered_map<KindTag, Maker> BuildTable()
+MakerTable BuildTable()
 {
-    std::unordered_map<KindTag, Maker> table = {
+    MakerTable table = {
         {tag::kPart, Make<CPart>},
         {tag::kStaff, Make<CStaff>},
         {tag::kSystem, Make<CSystem>},
@@ -93,13 +93,23 @@ std::unordered_map<KindTag, Maker> BuildTable()
     return table;
 }
 
+MakerTable& GetTable()
+{
+    static MakerTable table = BuildTable();
+    return table;
+}
+
 } // namespace
 
 std::unique_ptr<CScoreObject> CreateScoreObject(KindTag kind, ObjectId id)
 {
-    static const std::unordered_map<KindTag, Maker> kMakers = BuildTable();
-    const auto found = kMakers.find(kind);
-    return found == kMakers.end() ? nullptr : found->second(id, kind);
+    const auto found = GetTable().find(kind);
+    return found == GetTable().end() ? nullptr : found->second(id, kind);
+}
+
+void RegisterRecordKind(KindTag kind, ScoreObjectMaker make)
+{
+    GetTable()[kind] = make;
 }
 
 } // namespace notavio

@@ -1,0 +1,23 @@
+// A score of two parts that holds every kind of symbol, with values other than the defaults.
+
+#pragma once
+
+#include "tests/support/test_score.h"
+
+namespace notavio {
+
+class CEverySymbolScore : public CTestScore {
+public:
+    CEverySymbolScore();
+
+private:
+    void AddMarks(CUndoTransaction& transaction, CMeasure& measure);
+    void AddMidiEvents(CUndoTransaction& transaction, CMeasure& measure);
+    void DecorateNotes(CUndoTransaction& transaction);
+    void AddSpanners(CUndoTransaction& transaction);
+    void AddTablature(CUndoTransaction& transaction, CPart& part);
+    void ChangeContainers(CUndoTransaction& transaction);
+    void ChangeDocument();
+};
+
+} // namespace notavio
