@@ -47,7 +47,6 @@ constexpr KindTag kMeasure = MakeTag("meas");
 constexpr KindTag kBarline = MakeTag("brln");
 
 constexpr KindTag kVerticalEvent = MakeTag("vert");
-constexpr KindTag kVisitingEvent = MakeTag("vis~");
 constexpr KindTag kStem = MakeTag("stem");
 constexpr KindTag kRest = MakeTag("rest");
 constexpr KindTag kNote = MakeTag("note");
@@ -65,7 +64,6 @@ constexpr KindTag kDynamics = MakeTag("dyns");
 constexpr KindTag kBreath = MakeTag("brth");
 constexpr KindTag kRehearsal = MakeTag("fing");
 constexpr KindTag kPedal = MakeTag("pedl");
-constexpr KindTag kVisitingPedal = MakeTag("pdv~");
 constexpr KindTag kExpression = MakeTag("expr");
 constexpr KindTag kText = MakeTag("text");
 constexpr KindTag kGuitarChord = MakeTag("guch");
@@ -87,7 +85,6 @@ constexpr KindTag kGlissando = MakeTag("gli-");
 constexpr KindTag kOssia = MakeTag("oss-");
 constexpr KindTag kPedalLine = MakeTag("ped-");
 constexpr KindTag kPedalStep = MakeTag("ped^");
-constexpr KindTag kVisitingPedalStep = MakeTag("lpv~");
 constexpr KindTag kSlur = MakeTag("slu-");
 constexpr KindTag kTie = MakeTag("tie-");
 constexpr KindTag kTremolo = MakeTag("tre-");
@@ -95,9 +92,6 @@ constexpr KindTag kTrill = MakeTag("tri-");
 constexpr KindTag kTuplet = MakeTag("tup-");
 
 } // namespace tag
-
-// The place of a kind in the fixed order from containers to symbols; kinds without a place sort last.
-int ChunkKindOrdinal(KindTag kind);
 
 std::string TagText(KindTag kind);
 

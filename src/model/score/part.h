@@ -53,6 +53,8 @@ public:
 
     // A main staff, laid out like its neighbour.
     CStaff* CreateStaff(CUndoTransaction& transaction, int index, int instrumentTemplate = 0);
+    // Takes over the bars, page images and page formats of a part of the same document.
+    void AppendRecognizedPart(CPart& other, bool addOnTop);
     // Rebuilds every spanner.
     void UpdateSpanners();
 

@@ -88,6 +88,9 @@ public:
     CPart* InsertPart(int index, std::unique_ptr<CPart> part);
     // Hands a part over whole, for another score of the same document.
     std::unique_ptr<CPart> TakePart(CPart& part);
+    // Moves the music of a page that was recognised into a score of its own behind the last part, or into a new one.
+    // Where the numbers of staves differ, they are paired from the top or, to add the extra ones on top, the bottom.
+    void AppendRecognizedPage(CScore& page, bool asNewPart, bool addOnTop);
 
     const std::string& GetTitle() const { return m_heading.title; }
     const std::string& GetComposer() const { return m_heading.composer; }

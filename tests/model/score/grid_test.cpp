@@ -1,7 +1,9 @@
+#include "model/drawing/text_styles.h"
 #include "model/operations/container_operations.h"
 #include "model/score/new_score.h"
 #include "model/score/selection.h"
 #include "model/symbols/barline_chunk.h"
+#include "model/symbols/text_chunk.h"
 #include "tests/support/test_score.h"
 
 #include <gmock/gmock.h>
@@ -113,18 +115,32 @@ TEST(Grid, SwappedMeasuresTakeTheClefOfTheirNewStaff)
     EXPECT_EQ(test.Saved(), before);
 }
 
-TEST(Grid, TakesOverTheBarsOfAnotherPage)
+TEST(RecognizedPage, IsAppendedWithItsStylesAndItsPlaceAmongTheScans)
 {
     CTestScore test({"bass key:1 3/4 f#3"});
+    test.GetScore().EditTextStyles().AddRecognitionStyle(30, false);
+    test.Grid().GetPart().GetPageImages().SetImage(0, "first.tif", 0);
+
     CScore page(&test);
     CUndoTransaction transaction(page);
     CPart& part = *page.AddPart();
-    CStaffTextReader(transaction, *part.GetSystemManager().GetStaff(0)).Read("d5 | d5");
+    CStaff& staff = *part.GetSystemManager().GetStaff(0);
+    CStaffTextReader(transaction, staff).Read("d5 | d5");
+    const int style = page.EditTextStyles().AddRecognitionStyle(12, true);
+    CTextChunk::Create(transaction, *staff.GetMeasure(0), 0, CStyledText("dolce", style));
+    part.GetPageImages().SetImage(0, "second.tif", 0);
+    CImageRect found;
+    found.Set(0, {1, 2, 3, 4});
+    staff.GetMeasure(1)->SetRecogRect(found);
 
-    test.Grid().TakeBarsOf(part.GetSystemManager());
+    test.GetScore().AppendRecognizedPage(page, false, false);
     test.FlushChanges();
-    EXPECT_THAT(KeysOf(test), ElementsAre(54, 54, 54));
+    EXPECT_EQ(page.GetPartCount(), 0);
+    EXPECT_THAT(KeysOf(test), ElementsAre(54, 54, 54)) << "the clef and the key hold on the second page";
     EXPECT_EQ(test.Bar(2).GetNumber(), 3);
+    EXPECT_EQ(test.Measure(2).GetRecogRect().GetPage(), 1);
+    EXPECT_EQ(test.All<CTextChunk>().at(0)->GetStyledText().GetStyle(),
+              test.GetScore().GetTextStyles().FindRecognitionStyle(12, true));
     EXPECT_TRUE(CTestScore().Open(test.Saved()));
 }
 
