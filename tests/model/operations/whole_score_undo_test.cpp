@@ -45,9 +45,9 @@ TEST(WholeScore, DeletingAnythingIsUndoneWithoutLoss)
         ASSERT_TRUE(CTestScore().Open(after));
 
         ASSERT_TRUE(test.Undo());
-        ASSERT_TRUE(test.Saved() == before);
+        ASSERT_TRUE(SameScore(test.Saved(), before));
         ASSERT_TRUE(test.Redo());
-        ASSERT_TRUE(test.Saved() == after);
+        ASSERT_TRUE(SameScore(test.Saved(), after));
         ASSERT_TRUE(test.Undo());
         ASSERT_EQ(test.All<CScoreObject>().size(), count);
     }
@@ -182,25 +182,25 @@ TEST_P(RandomEdits, UndoToTheStartAndRedoToTheEnd)
         test.FlushChanges();
         if (test.GetUndoManager().GetUndoCount() == std::ssize(states))
             states.push_back(test.Saved());
-        ASSERT_TRUE(test.Saved() == states.back()) << "unrecorded change after step " << states.size();
+        ASSERT_TRUE(SameScore(test.Saved(), states.back())) << "unrecorded change after step " << states.size();
     }
 
     for (std::size_t step = states.size() - 1; step > 0; --step) {
         ASSERT_TRUE(test.Undo()) << step;
-        ASSERT_TRUE(test.Saved() == states[step - 1]) << "undoing step " << step;
+        ASSERT_TRUE(SameScore(test.Saved(), states[step - 1])) << "undoing step " << step;
     }
     for (std::size_t step = 1; step < states.size(); ++step) {
         ASSERT_TRUE(test.Redo()) << step;
-        ASSERT_TRUE(test.Saved() == states[step]) << "redoing step " << step;
+        ASSERT_TRUE(SameScore(test.Saved(), states[step])) << "redoing step " << step;
     }
 
     CTestScore reopened;
     const CStatus status = reopened.Open(states.back());
     ASSERT_TRUE(status) << status.Error().message;
-    EXPECT_TRUE(reopened.Saved() == states.back());
+    EXPECT_TRUE(SameScore(reopened.Saved(), states.back()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomEdits, testing::Range(1u, 5u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomEdits, testing::Range(1u, 41u));
 
 } // namespace
 } // namespace notavio

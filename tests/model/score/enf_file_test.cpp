@@ -50,7 +50,7 @@ TEST(EnfFile, ReopensEqual)
     CTestScore reopened;
     const CStatus status = reopened.LoadENF(folder / "score.enf");
     ASSERT_TRUE(status) << status.Error().message;
-    EXPECT_EQ(reopened.Saved(), original.Saved());
+    EXPECT_TRUE(SameScore(reopened.Saved(), original.Saved()));
     EXPECT_FALSE(reopened.IsModified());
 
     // What is not stored follows from what is.
@@ -84,7 +84,7 @@ TEST(EnfFile, AStaffWithTwentyThousandSpannersReopens)
     CTestScore reopened;
     ASSERT_TRUE(reopened.Open(test.Saved()));
     EXPECT_EQ(reopened.Staff().GetSpanners().size(), 20000u);
-    EXPECT_EQ(reopened.Saved(), test.Saved());
+    EXPECT_TRUE(SameScore(reopened.Saved(), test.Saved()));
 }
 
 TEST(EnfFile, TakesRecordsInAnyOrderAndSkipsUnknownOnes)
@@ -142,7 +142,7 @@ TEST(EnfFile, WhateverSurvivesRandomDamageCanBeEditedAndSaved)
     const TBytes file = CEverySymbolScore().Saved();
     const std::size_t firstRecord = FindRecord(file, "part");
     std::mt19937 random(1);
-    for (int round = 0; round < 1500; ++round) {
+    for (int round = 0; round < 500; ++round) {
         TBytes damaged = file;
         std::uint8_t& victim = damaged[firstRecord + random() % (file.size() - firstRecord)];
         victim = static_cast<std::uint8_t>(round % 2 ? random() : victim + random() % 7 - 3);

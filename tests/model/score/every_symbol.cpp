@@ -16,6 +16,48 @@
 
 namespace notavio {
 
+namespace {
+
+std::vector<TBytes> SplitIntoRecords(const TBytes& file)
+{
+    std::vector<TBytes> records;
+    for (auto start = std::ranges::search(file, AsBytes("part")).begin(); start < file.end();) {
+        const int length = start[4] << 8 | start[5];
+        const auto end = length == kEnfLongRecord ? file.end() : start + length;
+        records.emplace_back(std::exchange(start, end), end);
+    }
+    return records;
+}
+
+std::string KindOf(const TBytes& record)
+{
+    return {record.begin(), record.begin() + sizeof(KindTag)};
+}
+
+} // namespace
+
+testing::AssertionResult SameScore(const TBytes& first, const TBytes& second)
+{
+    if (first == second)
+        return testing::AssertionSuccess();
+    const std::vector<TBytes> these = SplitIntoRecords(first);
+    const std::vector<TBytes> those = SplitIntoRecords(second);
+    std::map<std::string, int> surplus;
+    for (const TBytes& record : these)
+        ++surplus[KindOf(record)];
+    for (const TBytes& record : those)
+        --surplus[KindOf(record)];
+    std::erase_if(surplus, [](const auto& entry) { return entry.second == 0; });
+    if (!surplus.empty())
+        return testing::AssertionFailure() << "more in the first: " << testing::PrintToString(surplus);
+
+    const auto [one, other] = std::ranges::mismatch(these, those);
+    if (one == these.end())
+        return testing::AssertionFailure() << "the score blocks differ";
+    const auto offset = std::ranges::mismatch(*one, *other).in1 - one->begin();
+    return testing::AssertionFailure() << KindOf(*one) << " and " << KindOf(*other) << " differ at byte " << offset;
+}
+
 CEverySymbolScore::CEverySymbolScore()
     : CTestScore({"treble key:2 4/4 d4+f#4+a4/4 e4/8 f4 g4 a4 r/4 v2 b3/2. c#4/4 | 3/4 key:-1 bb4/4. alto c4/8 c4/4 | "
                   "f4/8 g4 a4 bb4 c5/4 | r/2.",

@@ -4,7 +4,12 @@
 
 #include "tests/support/test_score.h"
 
+#include <gtest/gtest.h>
+
 namespace notavio {
+
+// Compares two saved scores, and names the kinds that differ in number or else the first record that differs.
+testing::AssertionResult SameScore(const TBytes& first, const TBytes& second);
 
 class CEverySymbolScore : public CTestScore {
 public:

@@ -1,4 +1,4 @@
-#include "model/operations/container_operations.h"
+#include "model/layout/line_staff.h"
 #include "model/score/paste_context.h"
 #include "model/symbols/text_chunk.h"
 #include "tests/model/symbols/plain_spanner.h"
@@ -22,6 +22,7 @@ std::vector<int> BarsOfPieces(const CLongChunkData& spanner)
 // Drags the last handle of a symbol to a fraction of the way through a measure.
 void Drag(CTestScore& test, CChunk& symbol, const CMeasure& measure, int position, int y)
 {
+    const_cast<CLineStaff*>(measure.GetRow())->GetItems();
     CEditHandlePool handles;
     symbol.GetFirstGraphicItem()->CreateHandles(handles);
     symbol.Move(handles.GetHandles().back(), measure.GetOriginX() + measure.PositionToX(position), y,
@@ -104,10 +105,13 @@ TEST(Spanner, MarkerStopsShortOfItsPartner)
     CPlainSpanner& spanner = *CPlainSpanner::Create(test.GetTransaction(), test.Measure(0), 9, test.Measure(1), 5000);
     test.FlushChanges();
 
-    for (int step = 0; step < 3; ++step)
-        Drag(test, *spanner.GetFirstPiece(), test.Measure(2), 20000, FineOfStep(14));
-    EXPECT_THAT(BarsOfPieces(spanner), ElementsAre(1, 2)) << "a single piece drags its end last";
+    Drag(test, *spanner.GetFirstPiece(), test.Measure(2), 20000, FineOfStep(14));
+    EXPECT_THAT(BarsOfPieces(spanner), ElementsAre(1));
+    EXPECT_EQ(spanner.GetStartMarker()->GetPosition(), 4999);
     EXPECT_EQ(spanner.GetPlacement(), FineOfStep(14));
+
+    Drag(test, *spanner.GetLastPiece(), test.Measure(2), 20000, FineOfStep(14));
+    EXPECT_THAT(BarsOfPieces(spanner), ElementsAre(1, 2));
 
     for (int step = 0; step < 3; ++step)
         Drag(test, *spanner.GetLastPiece(), test.Measure(0), 0, FineOfStep(14));
