@@ -24,7 +24,7 @@ using COpLongChunkDel = COpDelete<CLongChunkData>;
 using COpLongChunkEndCreate = COpInsert<CLongChunkEnd>;
 using COpLongChunkEndDel = COpDelete<CLongChunkEnd>;
 using COpLongChunkChangeStaff = COpChangeOwner;
-using COpHideLongChunk = COpSetValue<&CLongChunkData::IsHidden, &CLongChunkData::SetHidden, Affects::Looks>;
+using COpHideLongChunk = COpSetValue<&CLongChunkData::IsItselfHidden, &CLongChunkData::SetHidden, Affects::Looks>;
 using COpLongChunkVoice = COpSetValue<&CLongChunkData::GetVoice, &CLongChunkData::SetVoice>;
 using COpLongChunkUncommonName =
     COpSetValue<&CLongChunkData::GetCustomText, &CLongChunkData::SetCustomText, Affects::Looks>;

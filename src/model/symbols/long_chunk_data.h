@@ -84,6 +84,8 @@ public:
     virtual int GetEndExtension(int lineSpacing) const;
 
     virtual bool IsHidden() const { return m_hidden; }
+    // Whatever hides it besides, as its stems hide a beam.
+    bool IsItselfHidden() const { return m_hidden; }
     virtual void SetHidden(bool hidden) { m_hidden = hidden; }
     void Hide(CUndoTransaction& transaction, bool hidden);
 

@@ -86,6 +86,8 @@ private:
     {
         if (object.GetTag() != tag::kPart)
             DeleteAny(m_transaction, object);
+        for (CPart* part : m_test.All<CPart>())
+            part->GetSystemManager().DropEmptyContent(m_transaction);
     }
 
     void EditGrid()
