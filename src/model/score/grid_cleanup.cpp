@@ -4,6 +4,7 @@
 #include "model/operations/container_operations.h"
 #include "model/symbols/clef_chunk.h"
 #include "model/symbols/key_signature_chunk.h"
+#include "model/symbols/notes/vertical_event_chunk.h"
 #include "model/symbols/time_signature_chunk.h"
 
 #include <ranges>
@@ -51,6 +52,8 @@ void CSystemManager::DropEmptyContent(CUndoTransaction& transaction)
     const CUndoGroup group(transaction, kUntitledEdit);
     for (const auto& staff : m_staves) {
         for (const auto& measure : staff->GetMeasures()) {
+            for (CVerticalEventChunk* event : measure->GetVerticalEvents())
+                event->DeleteEmptyMembers(transaction);
             for (CMeasureChunk* chunk : measure->ListChunks()) {
                 if (!chunk->IsRemoved() && chunk->IsStored() && !chunk->IsNotEmpty())
                     chunk->Delete(transaction);
@@ -147,7 +150,7 @@ void CSystemManager::MergeAdjacentOssiaStaves(CUndoTransaction& transaction)
             continue;
         for (int bar = 0; bar < GetSystemCount(); ++bar) {
             if (staff->GetMeasure(bar)->IsVisible())
-                transaction.Do<COpSwapMeasures>(*staff->GetMeasure(bar), *below->GetMeasure(bar));
+                SwapMeasures(transaction, *staff->GetMeasure(bar), *below->GetMeasure(bar));
         }
         for (CLongChunkData* spanner : PointersTo(staff->GetSpanners()))
             transaction.Do<COpLongChunkChangeStaff>(*spanner, *below);

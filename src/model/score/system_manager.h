@@ -66,6 +66,8 @@ public:
     // Null when the part is full. With a model, the measures take its layout and the staff its first clef.
     CStaff* InsertStaff(CUndoTransaction& transaction, int index, OssiaKind ossia = OssiaKind::None,
                         const CStaff* model = nullptr);
+    // Arpeggios that ran on to another staff are cut there.
+    void SwapMeasures(CUndoTransaction& transaction, CMeasure& first, CMeasure& second);
     // Leaves one empty staff and one empty bar.
     void Clear(CUndoTransaction& transaction);
 

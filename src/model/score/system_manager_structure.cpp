@@ -249,6 +249,16 @@ void CSystemManager::NumberStaves()
         m_staves[index]->m_index = index;
 }
 
+void CSystemManager::SwapMeasures(CUndoTransaction& transaction, CMeasure& first, CMeasure& second)
+{
+    const CUndoGroup group(transaction, kUntitledEdit);
+    for (CScoreObject* object : WithDescendants({&first, &second})) {
+        if (object->GetTag() == tag::kArpeggio)
+            object->DissolveLinks(transaction);
+    }
+    transaction.Do<COpSwapMeasures>(first, second);
+}
+
 void CSystemManager::SwapMeasures(CMeasure& first, CMeasure& second)
 {
     std::swap(first.GetStaff()->m_measures[first.GetBarIndex()], second.GetStaff()->m_measures[second.GetBarIndex()]);

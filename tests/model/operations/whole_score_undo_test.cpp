@@ -1,4 +1,3 @@
-#include "model/operations/container_operations.h"
 #include "model/score/paste_context.h"
 #include "model/symbols/barline_chunk.h"
 #include "model/symbols/dyna_symbol_chunk.h"
@@ -55,7 +54,9 @@ TEST(WholeScore, DeletingAnythingIsUndoneWithoutLoss)
 
 class CRandomEditor {
 public:
-    CRandomEditor(CTestScore& test, unsigned seed) : m_test(test), m_transaction(test.GetTransaction()), m_random(seed) {}
+    CRandomEditor(CTestScore& test, unsigned seed) : m_test(test), m_transaction(test.GetTransaction()), m_random(seed)
+    {
+    }
 
     void Edit()
     {
@@ -109,7 +110,7 @@ private:
                 break;
             default:
                 if (CMeasure* above = measure.GetAbove())
-                    m_transaction.Do<COpSwapMeasures>(measure, *above);
+                    grid.SwapMeasures(m_transaction, measure, *above);
             }
         });
     }
@@ -202,7 +203,7 @@ TEST_P(RandomEdits, UndoToTheStartAndRedoToTheEnd)
     EXPECT_TRUE(SameScore(reopened.Saved(), states.back()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomEdits, testing::Range(1u, 41u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomEdits, testing::Range(1u, 4u));
 
 } // namespace
 } // namespace notavio

@@ -135,7 +135,8 @@ void CEverySymbolScore::DecorateNotes(CUndoTransaction& transaction)
     All<CRestChunk>().front()->Hide(transaction, true);
 
     CVerticalEventChunk& grace = *CVerticalEventChunk::Create(transaction, Measure(2, 1), 500, true);
-    CNoteChunk::Create(transaction, *CStemChunk::Create(transaction, grace, 0, NoteValue::Sixteenth), PositionOfStep(3));
+    CNoteChunk::Create(transaction, *CStemChunk::Create(transaction, grace, 0, NoteValue::Sixteenth),
+                       PositionOfStep(3));
 }
 
 void CEverySymbolScore::AddSpanners(CUndoTransaction& transaction)

@@ -1,5 +1,4 @@
 #include "model/drawing/text_styles.h"
-#include "model/operations/container_operations.h"
 #include "model/score/new_score.h"
 #include "model/score/selection.h"
 #include "model/symbols/barline_chunk.h"
@@ -109,7 +108,7 @@ TEST(Grid, SwappedMeasuresTakeTheClefOfTheirNewStaff)
 {
     CTestScore test({"treble | e4", "bass |"});
     const TBytes before = test.Saved();
-    test.GetTransaction().Do<COpSwapMeasures>(test.Measure(1, 0), test.Measure(1, 1));
+    test.Grid().SwapMeasures(test.GetTransaction(), test.Measure(1, 0), test.Measure(1, 1));
     EXPECT_THAT(KeysOf(test), ElementsAre(43));
     ASSERT_TRUE(test.Undo());
     EXPECT_EQ(test.Saved(), before);
