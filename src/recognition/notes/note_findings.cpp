@@ -1,5 +1,6 @@
 #include "base/text.h"
 #include "recognition/locator/symbol_locator.h"
+#include "recognition/marks/find_marks.h"
 #include "recognition/notes/note_passes.h"
 #include "recognition/page/page_state.h"
 
@@ -20,6 +21,9 @@ void AddStem(CFindings& findings, const CLocStem& stem)
     findings.AddBox("stems", stem.rect, FindingColor::Blue, Format("%d", value) + std::string(stem.dots, '.'));
     if (stem.flagCount > 0)
         findings.AddBox("stems", stem.flagRect, FindingColor::Teal);
+    for (std::size_t index = 0; index < stem.marks.boxes.size(); ++index)
+        if (const std::optional<TRect>& box = stem.marks.boxes[index])
+            findings.AddBox("marks", *box, FindingColor::Orange, NameOf(static_cast<StemMark>(index)));
     for (const TLocNote& note : stem.notes) {
         findings.AddBox("notes", note.head, note.IsBlack() ? FindingColor::Red : FindingColor::Green,
                         Format("%d", note.position - kBottomLinePosition));

@@ -1,6 +1,7 @@
 #include "recognition/notes/staff_stem_lists.h"
 
 #include "recognition/locator/symbol_locator.h"
+#include "recognition/marks/find_marks.h"
 #include "recognition/notes/line_rows.h"
 #include "recognition/page/convex_blob.h"
 #include "recognition/page/page_state.h"
@@ -90,6 +91,7 @@ void CStaffStemLists::CompleteChord(CLocStem& chord, const TStaveParams& params)
     chord.FindAccidentals(params, false);
     chord.UpdateNoteRects();
     FindChordDots(chord, params);
+    FindArticulations(chord, params);
     chord.RemoveArticulationsHitBy(chord.ledgerRect, params);
     chord.UpdateBounds();
 }

@@ -1,3 +1,4 @@
+#include "recognition/marks/find_marks.h"
 #include "recognition/notes/loc_stem.h"
 #include "recognition/notes/stave_params.h"
 #include "recognition/notes/stem_conflicts.h"
@@ -57,6 +58,7 @@ bool CLocStem::Validate(const TStaveParams& params)
         rect.top = std::max(rect.top, group.top);
     UpdateBounds();
 
+    FindArticulations(*this, params);
     if (ledgerCount > 0)
         RemoveArticulationsHitBy(ledgerRect, params);
     return true;
