@@ -54,6 +54,10 @@ const TOpener kOpeners[] = {
     {".mid", OpenMidi},
     {".midi", OpenMidi},
     {".rmi", OpenMidi},
+    {".tif", OpenPages},
+    {".tiff", OpenPages},
+    {".bmp", OpenPages},
+    {".pdf", OpenPages},
     {".enf",
      [](CScoreDocument& document, const TProbeRequest& request) { return document.LoadENF(request.inputs[0]); }},
 };

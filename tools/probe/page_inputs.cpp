@@ -3,7 +3,10 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "images/image.h"
+#include "model/score/score.h"
+#include "model/score/score_document.h"
 #include "recognition/page/findings.h"
+#include "recognition/run/recog_score.h"
 
 #include <QImage>
 #include <QPainter>
@@ -12,6 +15,11 @@
 
 namespace notavio {
 namespace {
+
+TRecogOptions OptionsOf(const TProbeRequest& request)
+{
+    return {.anyLineCount = request.anyLineCount};
+}
 
 // The ink is pale, so that findings on top of it stand out.
 QImage MakeBackground(const CImage& page)
@@ -74,7 +82,7 @@ CResult<TRecogResult> RecognizeInputs(const TProbeRequest& request)
 
     CProbePrompts prompts;
     CWorkerProgress progress(request.workers > 0 ? request.workers : DefaultWorkerCount());
-    CRecogSession session(list, {.anyLineCount = request.anyLineCount}, prompts, progress);
+    CRecogSession session(list, OptionsOf(request), prompts, progress);
     std::atomic<bool> findingsFailed = false;
     if (!request.findingsFolder.empty()) {
         std::error_code ignored; // Writing the first picture reports it.
@@ -93,6 +101,16 @@ CResult<TRecogResult> RecognizeInputs(const TProbeRequest& request)
     if (result.pages.empty())
         return TError{"No page was recognised."};
     return result;
+}
+
+CStatus OpenPages(CScoreDocument& document, const TProbeRequest& request)
+{
+    CResult<TRecogResult> result = RecognizeInputs(request);
+    if (!result)
+        return result.Error();
+    CProgress progress;
+    document.SetScore(MergeIntoScore(*result, document, OptionsOf(request), progress));
+    return {};
 }
 
 } // namespace notavio

@@ -7,7 +7,11 @@
 
 namespace notavio {
 
+class CScoreDocument;
+
 // Fails when no page at all was recognised.
 CResult<TRecogResult> RecognizeInputs(const TProbeRequest& request);
+
+CStatus OpenPages(CScoreDocument& document, const TProbeRequest& request);
 
 } // namespace notavio

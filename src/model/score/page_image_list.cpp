@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "images/conversion.h"
 #include "images/page_file.h"
+#include "images/rotation.h"
 #include "model/score/enf_read_stream.h"
 #include "model/score/enf_write_stream.h"
 #include "model/score/staff_position.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr std::size_t kKeptPages = 12;
 constexpr int kMinStoredSlotSize = 4;
+constexpr double kStoredUnitsPerDegree = 1e7;
+constexpr double kLargestRotation = 45;
 
 bool IsFile(const std::filesystem::path& path)
 {
@@ -67,6 +70,12 @@ void CPageImageList::SetImage(int slot, const std::filesystem::path& fileName, i
     m_pageCounts.erase(named);
     std::erase_if(m_decoded, [&](const TDecodedPage& page) { return page.source.fileName == named; });
     m_openFile.reset();
+}
+
+void CPageImageList::SetRotation(int slot, double degrees)
+{
+    if (GetImageInfo(slot))
+        m_slots[slot].rotation = std::clamp(degrees, -kLargestRotation, kLargestRotation);
 }
 
 void CPageImageList::TakeFrom(CPageImageList& other)
@@ -129,8 +138,10 @@ std::optional<TPageBitmap> CPageImageList::Decode(const CPageImage& source) cons
     if (!page)
         return std::nullopt;
     ToBilevelInPlace(*page);
-    return TPageBitmap{std::make_shared<const CImage>(std::get<CImage>(std::move(page->pixels))), page->resolution.x,
-                       page->resolution.y};
+    CImage image = std::get<CImage>(std::move(page->pixels));
+    if (source.rotation != 0)
+        image = ThreeShearRotate(image, source.rotation);
+    return TPageBitmap{std::make_shared<const CImage>(std::move(image)), page->resolution.x, page->resolution.y};
 }
 
 std::optional<TPageBitmap> CPageImageList::GetBitmap(int slot) const
@@ -158,6 +169,8 @@ void CPageImageList::Read(CENFReadStream& stream)
         const std::filesystem::path fileName = PathFromStored(stream.ReadString());
         SetImage(slot, fileName, stream.ReadU16(), folder);
     }
+    for (int slot = 0; slot < count && !stream.AtEnd(); ++slot)
+        SetRotation(slot, stream.ReadI32() / kStoredUnitsPerDegree);
 }
 
 void CPageImageList::Write(CENFWriteStream& stream) const
@@ -167,6 +180,11 @@ void CPageImageList::Write(CENFWriteStream& stream) const
         stream.WriteString(slot.fileName.string());
         stream.WriteU16(slot.pageNumber);
     }
+    // The list ends its part's record, so these can be left out when no page was turned.
+    if (std::ranges::all_of(m_slots, [](const CPageImage& slot) { return slot.rotation == 0; }))
+        return;
+    for (const CPageImage& slot : m_slots)
+        stream.WriteI32(static_cast<int>(std::lround(slot.rotation * kStoredUnitsPerDegree)));
 }
 
 } // namespace notavio

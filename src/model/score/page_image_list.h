@@ -22,6 +22,7 @@ class IPageFile;
 struct CPageImage {
     std::filesystem::path fileName; // Empty for an empty slot.
     int pageNumber = 0;             // From 0.
+    double rotation = 0; // The degrees by which it was turned clockwise to be recognised, and is turned to be shown.
 
     // What stands on the page when the image cannot be had.
     std::string GetNotFoundText() const;
@@ -53,6 +54,7 @@ public:
     // A file that is not where its name says is looked for in the folder. An empty name empties the slot.
     void SetImage(int slot, const std::filesystem::path& fileName, int pageNumber,
                   const std::filesystem::path& folder = {});
+    void SetRotation(int slot, double degrees);
     // Appends the slots of the other list, and empties it.
     void TakeFrom(CPageImageList& other);
     void Clear();

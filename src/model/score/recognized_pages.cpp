@@ -33,11 +33,20 @@ void CScore::AppendRecognizedPage(CScore& page, bool asNewPart, bool addOnTop)
     if (!pagePart)
         return;
     TakeOverTextStyles(*pagePart, page.GetTextStyles(), *m_textStyles);
-    if (asNewPart || m_parts.empty()) {
-        InsertPart(GetPartCount(), page.TakePart(*pagePart));
-    } else {
-        m_parts.back()->AppendRecognizedPart(*pagePart, addOnTop);
-        page.TakePart(*pagePart);
+    std::unique_ptr<CPart> taken = page.TakePart(*pagePart);
+
+    // In the order of the old ids, by which children are kept.
+    ObjectList objects;
+    taken->CollectObjects(objects);
+    std::ranges::sort(objects, {}, &CScoreObject::GetId);
+    for (CScoreObject* object : objects)
+        object->m_id = NewObjectId();
+
+    CPart* last = GetPart(GetPartCount() - 1);
+    CPart& added = *InsertPart(GetPartCount(), std::move(taken));
+    if (last && !asNewPart) {
+        last->AppendRecognizedPart(added, addOnTop);
+        TakePart(added);
     }
 }
 

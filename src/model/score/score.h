@@ -89,6 +89,7 @@ public:
     // Hands a part over whole, for another score of the same document.
     std::unique_ptr<CPart> TakePart(CPart& part);
     // Moves the music of a page that was recognised into a score of its own behind the last part, or into a new one.
+    // It gets new ids here, so the page's score needs no document and the ids do not depend on who made it when.
     // Where the numbers of staves differ, they are paired from the top or, to add the extra ones on top, the bottom.
     void AppendRecognizedPage(CScore& page, bool asNewPart, bool addOnTop);
 

@@ -170,7 +170,8 @@ void CScoreBuilder::InsertBarlines(int system)
     for (const TSystemBarline& barline : m_page.systemBarlines.at(system)) {
         CSystem& first = *m_startBars[system];
         const bool opensMusic = OpensMusic(system, barline);
-        CBarlineChunk& chunk = opensMusic ? *first.GetStartBarline() : InsertBarline(system, barline.x - found.box.left);
+        CBarlineChunk& chunk =
+            opensMusic ? *first.GetStartBarline() : InsertBarline(system, barline.x - found.box.left);
         // The barline that opens a line is also the one that closed the line before.
         if (&chunk != first.GetStartBarline())
             chunk.SetType(barline.type);
@@ -211,7 +212,8 @@ CBarlineChunk& CScoreBuilder::InsertBarline(int system, int x)
 void CScoreBuilder::ReserveForSigns(int staff, CSystem& bar, int right) const
 {
     const TMeasurePlace place = FindMeasure(staff, right);
-    if (place && place.measure->GetSystem() == &bar && place.offset < bar.GetWidth() - ToPageUnits(GetLineSpacing(staff)))
+    if (place && place.measure->GetSystem() == &bar &&
+        place.offset < bar.GetWidth() - ToPageUnits(GetLineSpacing(staff)))
         bar.SetInsets(std::max(bar.GetStartInset(), place.offset), 0);
 }
 

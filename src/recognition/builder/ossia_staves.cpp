@@ -10,8 +10,8 @@ namespace notavio {
 namespace {
 
 constexpr int kOssiaLines = 5;
-constexpr int kShortestOssia = 5;   // In line spaces of the main staff.
-constexpr double kLineShare = 0.7;  // Of the measure's width, for a row to count as a line.
+constexpr int kShortestOssia = 5;  // In line spaces of the main staff.
+constexpr double kLineShare = 0.7; // Of the measure's width, for a row to count as a line.
 constexpr double kGapTolerance = 0.2;
 constexpr int kOssiaLineInk = 2;
 

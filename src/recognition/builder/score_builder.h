@@ -51,6 +51,7 @@ enum class ChordDisplay;
 enum class DynamicsKind;
 enum class JumpKind;
 enum class PedalKind;
+enum class TempoChange;
 enum class TempoWord;
 struct TPageState;
 struct TRecogStaff;
@@ -143,9 +144,9 @@ public:
 
     // Spanners come after the notes.
     CLongChunkData* MakeHairpin(int staff, const TRect& rect, bool isCrescendo);
-    // These two are words; the kind is the one that the spanner stores.
-    CLongChunkData* MakeCrescendo(int staff, const TRect& rect, int kind);
-    CLongChunkData* MakeAccelerando(int staff, const TRect& rect, int kind);
+    // These two are words.
+    CLongChunkData* MakeCrescendo(int staff, const TRect& rect, bool isCrescendo);
+    CLongChunkData* MakeAccelerando(int staff, const TRect& rect, TempoChange change);
     CLongChunkData* MakeTrill(int staff, const TRect& rect);
     CLongChunkData* MakeOttava(int staff, const TRect& rect);
     CLongChunkData* MakeLongPedal(int staff, const TRect& rect, std::span<const int> stepColumns);
@@ -184,9 +185,6 @@ private:
     CBarlineChunk* FindNearestBarline(int staff, int x) const;
     void ReserveForSigns(int staff, CSystem& bar, int right) const;
     static CImageRect OnPage(const TRect& rect);
-
-    CLongChunkData* Span(std::unique_ptr<CLongChunkData> spanner, const TMeasurePlace& start, const TMeasurePlace& end);
-    CLongChunkData* SpanRect(std::unique_ptr<CLongChunkData> spanner, int staff, const TRect& rect);
 
     const TPageState& m_page;
     CScore& m_score;

@@ -63,8 +63,8 @@ CTimeSignatureChunk* CScoreBuilder::MakeTimeSignature(int staff, const TRect& re
         return nullptr;
 
     ReserveForSigns(staff, bar, rect.right);
-    const TTimeSignature time =
-        numerator == 0 ? TTimeSignature{denominator, TTimeSignature::kAsSymbol} : TTimeSignature{numerator, denominator};
+    const TTimeSignature time = numerator == 0 ? TTimeSignature{denominator, TTimeSignature::kAsSymbol}
+                                               : TTimeSignature{numerator, denominator};
     return CTimeSignatureChunk::Create(*m_transaction, bar, time);
 }
 
@@ -145,7 +145,8 @@ CTextChunk* CScoreBuilder::MakeText(int staff, const TRect& rect, std::string te
 CJumpChunk* CScoreBuilder::MakeJump(int staff, const TRect& rect, JumpKind kind)
 {
     CBarlineChunk* barline = FindNearestBarline(staff, rect.Center().x);
-    if (!barline || barline->HasJumpOfKind(kind) || (kind == JumpKind::Coda && barline->HasJumpOfKind(JumpKind::ToCoda)))
+    if (!barline || barline->HasJumpOfKind(kind) ||
+        (kind == JumpKind::Coda && barline->HasJumpOfKind(JumpKind::ToCoda)))
         return nullptr;
     // The coda sign next to the words "To Coda" is part of them.
     if (CJumpChunk* sign = kind == JumpKind::ToCoda ? barline->FindJumpOfKind(JumpKind::Coda) : nullptr)

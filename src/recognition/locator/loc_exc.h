@@ -99,4 +99,14 @@ struct CLocExc_BadRect : CLocExc {
     TRect rect;
 };
 
+// One odd stroke must not cost the page.
+template <class TWork>
+void SkipOnLocateFailure(TWork work)
+{
+    try {
+        work();
+    } catch (const CLocExc&) {
+    }
+}
+
 } // namespace notavio

@@ -1,11 +1,13 @@
 #include "recognition/run/page_recognizer.h"
 
 #include "images/gear.h"
+#include "model/score/score.h"
 #include "recognition/barlines/find_barlines.h"
-#include "recognition/notes/note_passes.h"
+#include "recognition/builder/ossia_staves.h"
+#include "recognition/builder/score_builder.h"
 #include "recognition/page/page_state.h"
+#include "recognition/run/symbol_passes.h"
 #include "recognition/staves/find_staves.h"
-#include "recognition/text/page_text.h"
 
 #include <cmath>
 #include <numbers>
@@ -34,21 +36,23 @@ CResult<TRecognizedPage> CPageRecognizer::RecognizePage()
     if (!hasStaves)
         return TError{"No staves were found."};
     FindBarlines(*m_page);
-
-    RecognizePageText(*m_page, m_progress);
-
-    for (int staff = 0; staff < m_page->StaffCount(); ++staff)
-        LoadStaffStems(*m_page, staff);
-    ShareCrossStaffStems(*m_page);
-    FindBeams(*m_page);
-    FindNotes(*m_page);
-    CleanUpStems(*m_page);
-    FindGraceNotes(*m_page);
-    AddNoteFindings(*m_page);
+    RecognizeOssias(*m_page);
+    if (!LocateSymbols(*m_page, m_progress))
+        return TError::Cancelled();
+    BuildScore();
 
     for (const TRecogSystem& system : m_page->systems.systems)
-        m_result.systemSizes.push_back(system.StaffCount());
+        m_result.systemSizes.push_back(
+            static_cast<int>(std::ranges::count(system.staves, false, &TRecogStaff::isOssia)));
     return std::move(m_result);
+}
+
+void CPageRecognizer::BuildScore()
+{
+    m_result.score = std::make_shared<CScore>();
+    CScoreBuilder builder(*m_result.score, *m_page);
+    MakeSymbols(*m_page, builder);
+    builder.EndPage(std::filesystem::absolute(m_result.item.path), m_result.item.pageNumber, m_result.rotation);
 }
 
 bool CPageRecognizer::FindStavesOnPageAsItLies()

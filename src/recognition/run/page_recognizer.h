@@ -12,6 +12,7 @@
 namespace notavio {
 
 class CGear;
+class CScore;
 struct TPageState;
 
 // What outlasts the analysis of a page.
@@ -21,6 +22,7 @@ struct TRecognizedPage {
     int resolution = 0;      // Dots per inch.
     double rotation = 0; // The degrees by which the page was turned clockwise; all positions are on the turned page.
     std::vector<int> systemSizes;
+    std::shared_ptr<CScore> score; // The page's own, with one part. Not shared, but the class need not be known here.
 };
 
 class CPageRecognizer {
@@ -37,6 +39,7 @@ public:
     const TPageState* GetPage() const { return m_page.get(); }
 
 private:
+    void BuildScore();
     bool FindStavesOnPageAsItLies();
     bool FindStavesOnStraightPage();
 
