@@ -1,8 +1,10 @@
 #include "probe.h"
 
 #include "base/files.h"
+#include "base/progress.h"
 #include "exchange/midi/midi_file_reader.h"
 #include "exchange/midi/midi_file_writer.h"
+#include "exchange/musicxml/musicxml_export.h"
 #include "model/score/score.h"
 #include "model/score/score_document.h"
 #include "page_inputs.h"
@@ -36,6 +38,12 @@ CStatus WritePicture(CScoreDocument& document, const Path& path)
     return WritePagePng(document.GetScore(), 0, kPictureDpi, path);
 }
 
+CStatus WriteMusicXml(CScoreDocument& document, const Path& path)
+{
+    CProgress unwatched;
+    return ExportMusicXml(document.GetScore(), path, unwatched);
+}
+
 CStatus WriteSound(CScoreDocument& document, const Path& path)
 {
     const CResult<std::unique_ptr<ISynthesizer>> synthesizer = CreateSynthesizer();
@@ -67,6 +75,7 @@ const TWriter kWriters[] = {
     {".pdf", [](CScoreDocument& document, const Path& path) { return WriteScorePdf(document.GetScore(), path); }},
     {".mid", [](CScoreDocument& document, const Path& path) { return SaveMidiFile(path, document.GetMidi()); }},
     {".png", WritePicture},
+    {".xml", WriteMusicXml},
     {".wav", WriteSound},
 };
 
