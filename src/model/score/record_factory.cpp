@@ -18,6 +18,17 @@
 #include "model/symbols/notes/vertical_event_chunk.h"
 #include "model/symbols/pedal_chunk.h"
 #include "model/symbols/simple_measure_chunk.h"
+#include "model/symbols/spanners/all8_chunk.h"
+#include "model/symbols/spanners/dynamics_chunk.h"
+#include "model/symbols/spanners/gliss_chunk.h"
+#include "model/symbols/spanners/long_pedal_chunk.h"
+#include "model/symbols/spanners/ossia_chunk.h"
+#include "model/symbols/spanners/slur_chunk.h"
+#include "model/symbols/spanners/tempo_chunk.h"
+#include "model/symbols/spanners/tie_chunk.h"
+#include "model/symbols/spanners/tremolo_chunk.h"
+#include "model/symbols/spanners/trill_chunk.h"
+#include "model/symbols/spanners/tuplet_chunk.h"
 #include "model/symbols/tempo_mark_chunk.h"
 #include "model/symbols/tempo_symbol_chunk.h"
 #include "model/symbols/text_chunk.h"
@@ -61,6 +72,20 @@ MakerTable BuildTable()
         {tag::kTablatureNote, Make<CTabulatureNoteChunk>},
         {tag::kArpeggio, Make<CArpeggioChunk>},
         {tag::kBeam, Make<CBeamChunkData>},
+
+        {tag::kAccelerando, Make<CAccelerandoChunkData>},
+        {tag::kOctaveLine, Make<CAll8ChunkData>},
+        {tag::kCrescendo, Make<CCrescendoChunkData>},
+        {tag::kHairpin, Make<CHairpinChunkData>},
+        {tag::kGlissando, Make<CGlissChunkData>},
+        {tag::kOssia, Make<COssiaChunkData>},
+        {tag::kPedalLine, Make<CLongPedalChunkData>},
+        {tag::kPedalStep, Make<CLongPedalStepChunk>},
+        {tag::kSlur, Make<CSlurChunkData>},
+        {tag::kTie, Make<CTieChunkData>},
+        {tag::kTremolo, Make<CLongTremoloChunkData>},
+        {tag::kTrill, Make<CTrillChunkData>},
+        {tag::kTuplet, Make<CTupletChunkData>},
 
         {tag::kBarline, Make<CBarlineChunk>},
         {tag::kJump, Make<CJumpChunk>},

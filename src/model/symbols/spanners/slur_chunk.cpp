@@ -103,10 +103,8 @@ private:
         const int endY = GetSlur().GetEndY(SpannerEnd::End);
         const TArcPoint first = GetSlur().GetPoint(ArcPoint::StartControl);
         const TArcPoint second = GetSlur().GetPoint(ArcPoint::EndControl);
-        return {{{startX, startY},
-                 {startX + first.x, startY + first.y},
-                 {endX - second.x, endY + second.y},
-                 {endX, endY}}};
+        return {
+            {{startX, startY}, {startX + first.x, startY + first.y}, {endX - second.x, endY + second.y}, {endX, endY}}};
     }
 
     void MoveEnd(CUndoTransaction& transaction, SpannerEnd end, const CEditHandle& handle, int x, int y)

@@ -33,6 +33,15 @@ TBeginEnd UsualValues(TempoChange change)
     }
 }
 
+std::string_view InsertTitle(TempoChange change)
+{
+    switch (change) {
+    case TempoChange::Decelerando: return "Insert descelerando";
+    case TempoChange::Ritenuto: return "Insert rittenuto";
+    default: return "Insert accelerando";
+    }
+}
+
 class CAccelerandoChunk final : public CPieceOf<CAccelerandoChunkData> {
 public:
     using CPieceOf::CPieceOf;
@@ -149,8 +158,7 @@ CAccelerandoChunkData::CAccelerandoChunkData(ObjectId id, TempoChange change)
 CAccelerandoChunkData* CAccelerandoChunkData::Create(CUndoTransaction& transaction, CMeasure& startMeasure, int startX,
                                                      CMeasure& endMeasure, int endX, TempoChange change)
 {
-    return InsertSpanner(transaction,
-                         change == TempoChange::Accelerando ? "Insert accelerando" : "Insert descelerando",
+    return InsertSpanner(transaction, InsertTitle(change),
                          std::make_unique<CAccelerandoChunkData>(transaction.NewObjectId(), change), startMeasure,
                          startX, endMeasure, endX);
 }

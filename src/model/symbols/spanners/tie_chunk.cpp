@@ -54,8 +54,8 @@ private:
             return {};
 
         std::vector<CLongChunk*> onLine = tie.GetPieces();
-        std::erase_if(onLine,
-                      [this](const CLongChunk* each) { return each->GetMeasure()->GetRow() != GetMeasure()->GetRow(); });
+        std::erase_if(
+            onLine, [this](const CLongChunk* each) { return each->GetMeasure()->GetRow() != GetMeasure()->GetRow(); });
         const CLongChunk& first = *onLine.front();
         const CLongChunk& last = *onLine.back();
         int left = first.GetExtent().startX + GapToStem(lineSpacing, !firstNote->IsLeftOfStem());

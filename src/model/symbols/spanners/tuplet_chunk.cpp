@@ -83,8 +83,8 @@ public:
 
     bool MatchesFilter(const CGraphicItem&, const TEditFilter& filter) const override
     {
-        return MatchesWithVoice(filter,
-                                filter.UsesToolIn(Tool::Duplet, Tool::CustomTuplet) || filter.UsesTool(Tool::Septuplet));
+        return MatchesWithVoice(filter, filter.UsesToolIn(Tool::Duplet, Tool::CustomTuplet) ||
+                                            filter.UsesTool(Tool::Septuplet));
     }
 
     Tool GetToolId() const override { return GetSpanner().GetToolId(); }
