@@ -3,6 +3,7 @@
 #pragma once
 
 #include "recognition/locator/sign_managers.h"
+#include "recognition/marks/shape_symbol.h"
 #include "recognition/notes/beam_manager.h"
 
 namespace notavio {
@@ -21,6 +22,7 @@ public:
     CLocMgrGraceNotes graceNotes;
     CLocMgrMeasureRepeat measureRepeats;
     CLocMgrLongPedal longPedals;
+    TMarkCandidates marks;  // Dynamics and pedal marks.
     TStemTables stemTables; // One for each staff from the moment the first is loaded.
     CLocMgrBeam beams{stemTables};
 
@@ -38,6 +40,7 @@ public:
     bool HitsBeam(TRect& rect) const;
     bool HitsFermata(const TRect& rect) const;
     bool HitsLongPedal(const TRect& rect) const;
+    bool HitsDynamicOrPedal(const TRect& rect) const { return marks.HitsAny(rect); }
 };
 
 } // namespace notavio

@@ -4,6 +4,7 @@
 #include "recognition/builder/apply_symbols.h"
 #include "recognition/builder/erase_passes.h"
 #include "recognition/locator/loc_exc.h"
+#include "recognition/marks/sign_passes.h"
 #include "recognition/notes/note_passes.h"
 #include "recognition/page/page_state.h"
 #include "recognition/text/page_text.h"
@@ -30,6 +31,7 @@ void OnEachStaff(TPageState& page, IProgress& progress)
 
 constexpr TPass kPasses[] = {
     RecognizePageText,
+    ScanSymbols,
     OnEachStaff<LoadStaffStems>,
     OnPage<ShareCrossStaffStems>,
     OnPage<FindBeams>,
@@ -37,8 +39,10 @@ constexpr TPass kPasses[] = {
     OnPage<CleanUpStems>,
     OnPage<FindGraceNotes>,
     OnPage<EraseLocatedSymbols>,
+    RecheckSigns,
     // From here on the page is whole again.
     OnPage<SwapSavedPage>,
+    OnPage<DropTextDynamics>,
     OnPage<AddNoteFindings>,
 };
 
