@@ -134,8 +134,7 @@ bool CDynamicsMatcher::IsKnown(TRect& box) const
     return false;
 }
 
-void CDynamicsMatcher::Score(std::initializer_list<CSymbol*> candidates, const TRect& box, int staff,
-                             TBest& best) const
+void CDynamicsMatcher::Score(std::initializer_list<CSymbol*> candidates, const TRect& box, int staff, TBest& best) const
 {
     const TShapeContext context{m_page.runs, m_page.staves, staff, double(m_page.staves[staff].lineSpacing),
                                 m_features};

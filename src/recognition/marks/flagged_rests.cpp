@@ -559,8 +559,8 @@ bool CRestRecognizer::IsThirtySecondRest(TRect& r, int& value)
         return false;
     const double shared[] = {r.Height() / (kThirtySecond.heightDivisor * s), WidthCloseness(r), NonFullColumnShare(r),
                              NonLineRowShare(r)};
-    const double hooks[] = {top.height,    top.width,    top.fill,   middle.height, middle.width,
-                            middle.fill,   lower.height, lower.width, lower.fill};
+    const double hooks[] = {top.height,  top.width,    top.fill,    middle.height, middle.width,
+                            middle.fill, lower.height, lower.width, lower.fill};
     const double score = ScoreFlagged(kThirtySecond, shared, hooks, m_stem.length, m_stem.thickness);
     value = static_cast<int>(100 * score);
     return score >= kThirtySecond.accept;

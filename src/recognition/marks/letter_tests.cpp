@@ -111,10 +111,12 @@ bool CSymbol::IsLetterP(TRect& box, const TShapeContext& context)
     if (profile.meanWidth == 0 || profile.rows < 4)
         return false;
 
-    // The descender runs down the left edge.
+    // The descender runs down the stem, which in an italic face slants from the stem's column to the left edge.
     int misses = 0;
     for (int row = middle; row < box.bottom; ++row) {
-        if (!runs.FindRowRun(box.left, row).ink && ++misses > 0.2 * s)
+        const TRun first = runs.FindRowRun(box.left, row);
+        const int start = first.ink ? box.left : first.end;
+        if (start > stem && ++misses > 0.2 * s)
             return false;
     }
     return true;

@@ -102,7 +102,8 @@ double CRestRecognizer::LongestStraightRun(const TRect& r) const
             run = FirstInkFrom(m_runs, r.left, row, r.right);
         if (!run.ink || run.start < r.left || run.end > r.right)
             continue;
-        if (stretchTop < 0 || (std::abs(run.start - stretchStart) > tolerance && std::abs(run.end - stretchEnd) > tolerance)) {
+        if (stretchTop < 0 ||
+            (std::abs(run.start - stretchStart) > tolerance && std::abs(run.end - stretchEnd) > tolerance)) {
             close(row - 1);
             stretchTop = row;
             stretchStart = run.start;
@@ -140,9 +141,9 @@ void CRestRecognizer::WidenAlongStroke(TRect& r) const
 double CRestRecognizer::ScoreQuarter(const TRect& r) const
 {
     static constexpr TRestTerm kTerms[] = {
-        {0.79, 1.432, 1.16},  {0.526, 1.006, 0.91}, {0.923, 1.01, 0.999}, {0.69, 1.01, 0.98},
+        {0.79, 1.432, 1.16},   {0.526, 1.006, 0.91},  {0.923, 1.01, 0.999},  {0.69, 1.01, 0.98},
         {0.133, 0.843, 0.429}, {0.699, 1.725, 1.274}, {0.022, 0.615, 0.374}, {0.601, 1.288, 1.001},
-        {-0.01, 0.43, 0.24},  {-0.01, 0.724, 0.271}, {0.01, 0.524, 0.313},  {0.305, 1.14, 0.725},
+        {-0.01, 0.43, 0.24},   {-0.01, 0.724, 0.271}, {0.01, 0.524, 0.313},  {0.305, 1.14, 0.725},
     };
     const double s = Spacing();
     if (r.IsEmpty())
@@ -154,9 +155,10 @@ double CRestRecognizer::ScoreQuarter(const TRect& r) const
             lastTallest = x;
     }
     const TZigzag zigzag = MeasureZigzag(m_runs, r, s);
-    const double values[] = {r.Height() / (2.55 * s), WidthCloseness(r), NonLineRowShare(r), NonFullColumnShare(r),
-                             lastTallest / s,        columns.max / (2 * s), zigzag.lowerPosition, zigzag.lowerWidth,
-                             zigzag.waistPosition,   zigzag.waistWidth,     zigzag.upperPosition, zigzag.upperWidth};
+    const double values[] = {r.Height() / (2.55 * s), WidthCloseness(r),    NonLineRowShare(r),
+                             NonFullColumnShare(r),   lastTallest / s,      columns.max / (2 * s),
+                             zigzag.lowerPosition,    zigzag.lowerWidth,    zigzag.waistPosition,
+                             zigzag.waistWidth,       zigzag.upperPosition, zigzag.upperWidth};
     double sum = 1 - std::abs(LongestStraightRun(r) - 0.2);
     for (size_t k = 0; k < std::size(kTerms); ++k)
         sum += kTerms[k].Grade(values[k]);

@@ -171,9 +171,11 @@ void CRestRecognizer::FitRows(TRect& r, int x0, int x1) const
     };
     int top = r.top;
     int bottom = r.bottom;
-    while (bottom > top && (isPlain(bottom, x0, x1) || (!CoversRow(bottom, x0, x1) && isPlain(bottom - 1, r.left, r.right))))
+    while (bottom > top &&
+           (isPlain(bottom, x0, x1) || (!CoversRow(bottom, x0, x1) && isPlain(bottom - 1, r.left, r.right))))
         --bottom;
-    while (top < bottom && (isPlain(top, r.left, r.right) || (!CoversRow(top, r.left, r.right) && isPlain(top + 1, x0, x1))))
+    while (top < bottom &&
+           (isPlain(top, r.left, r.right) || (!CoversRow(top, r.left, r.right) && isPlain(top + 1, x0, x1))))
         ++top;
     while (!CoversRow(bottom + 1, x0, x1) && bottom + 1 < m_runs.Height() && bottom + 1 - top <= m_extentLimit)
         ++bottom;

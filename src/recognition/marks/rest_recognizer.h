@@ -32,7 +32,8 @@ class CRestRecognizer {
 public:
     static constexpr int kMaxStaves = 36;
 
-    CRestRecognizer(const CRunLengthImage& runs, const std::vector<TStaffLines>& staves) : m_runs(runs), m_staves(staves)
+    CRestRecognizer(const CRunLengthImage& runs, const std::vector<TStaffLines>& staves)
+        : m_runs(runs), m_staves(staves)
     {
     }
 

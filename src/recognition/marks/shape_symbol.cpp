@@ -37,9 +37,9 @@ DynamicsKind KindOfMark(int code)
         DynamicsKind kind;
     };
     static constexpr TRow kKinds[] = {
-        {kMarkPPP, DynamicsKind::PPP}, {kMarkPP, DynamicsKind::PP},   {kMarkP, DynamicsKind::P},
-        {kMarkMP, DynamicsKind::MP},   {kMarkMF, DynamicsKind::MF},   {kMarkF, DynamicsKind::F},
-        {kMarkFF, DynamicsKind::FF},   {kMarkFFF, DynamicsKind::FFF}, {kMarkSF, DynamicsKind::SF},
+        {kMarkPPP, DynamicsKind::PPP}, {kMarkPP, DynamicsKind::PP},     {kMarkP, DynamicsKind::P},
+        {kMarkMP, DynamicsKind::MP},   {kMarkMF, DynamicsKind::MF},     {kMarkF, DynamicsKind::F},
+        {kMarkFF, DynamicsKind::FF},   {kMarkFFF, DynamicsKind::FFF},   {kMarkSF, DynamicsKind::SF},
         {kMarkSFZ, DynamicsKind::SFZ}, {kMarkPPPP, DynamicsKind::PPPP}, {kMarkFFFF, DynamicsKind::FFFF},
         {kMarkFP, DynamicsKind::FP},
     };

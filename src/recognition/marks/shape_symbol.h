@@ -95,7 +95,7 @@ public:
     class Name : public Base {                                                                                         \
     public:                                                                                                            \
         Name();                                                                                                        \
-        int MatchShape(const TRect& box, const TShapeContext& context) const override;                                \
+        int MatchShape(const TRect& box, const TShapeContext& context) const override;                                 \
     };
 
 NOTAVIO_MARK_CANDIDATE(CDynamicPPPP, CDynamicSymbol)
@@ -134,7 +134,10 @@ struct TMarkCandidates {
     CPedalPed ped;
     CPedalStar star;
 
-    std::array<CSymbol*, 15> All() { return {&pppp, &ppp, &pp, &p, &mp, &fp, &mf, &f, &ff, &fff, &ffff, &sf, &sfz, &ped, &star}; }
+    std::array<CSymbol*, 15> All()
+    {
+        return {&pppp, &ppp, &pp, &p, &mp, &fp, &mf, &f, &ff, &fff, &ffff, &sf, &sfz, &ped, &star};
+    }
     std::array<const CSymbol*, 15> All() const
     {
         return {&pppp, &ppp, &pp, &p, &mp, &fp, &mf, &f, &ff, &fff, &ffff, &sf, &sfz, &ped, &star};

@@ -102,6 +102,8 @@ void RecheckSigns(TPageState& page, IProgress& progress)
 
 void DropTextDynamics(TPageState& page)
 {
+    // A mark that the text reader took for a word of its own is no word; a word holds the mark and more.
+    constexpr double kWordToMark = 1.5;
     TMarkCandidates& marks = page.locator->marks;
     struct TRow {
         size_t longerThan;
@@ -116,12 +118,17 @@ void DropTextDynamics(TPageState& page)
     for (TOcrWordLine& line : page.text->GetWords()) {
         for (COcrItem& word : line.words) {
             const size_t length = word.GetText().size();
+            const int wordWidth = word.rect.Width();
             for (const TRow& row : rows) {
                 if (length <= row.longerThan)
                     continue;
                 for (CSymbol* candidate : row.candidates) {
-                    if (const int index = candidate->FindMeetingItem(word.rect); index >= 0)
+                    TRect mark = word.rect;
+                    const int index = candidate->FindMeetingItem(mark);
+                    if (index >= 0 && wordWidth >= kWordToMark * mark.Width()) {
+                        word.rect = mark;
                         candidate->RemoveAt(index);
+                    }
                 }
             }
         }

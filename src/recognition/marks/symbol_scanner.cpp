@@ -171,7 +171,7 @@ void CSymbolScanner::ScanBand(const TRect& band, int maxBumpWidth)
 }
 
 std::optional<CSymbolScanner::TSpan> CSymbolScanner::FindProfileSpan(int start, int end, int threshold,
-                                                                    const TProfile& profile, int& next)
+                                                                     const TProfile& profile, int& next)
 {
     int s = start;
     while (s < end && profile[s] <= threshold)

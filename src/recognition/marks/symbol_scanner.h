@@ -55,8 +55,7 @@ public:
         int first = 0;
         int end = 0;
     };
-    static std::optional<TSpan> FindProfileSpan(int start, int end, int threshold, const TProfile& profile,
-                                                int& next);
+    static std::optional<TSpan> FindProfileSpan(int start, int end, int threshold, const TProfile& profile, int& next);
     static void CompressSlopes(std::vector<int>& values);
     static bool SegmentsOverlap(const TRect& a, const TRect& b);
 
