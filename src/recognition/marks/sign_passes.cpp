@@ -2,9 +2,11 @@
 
 #include "base/progress.h"
 #include "ocr/text_recognizer.h"
+#include "recognition/builder/erase_passes.h"
 #include "recognition/locator/symbol_locator.h"
 #include "recognition/marks/rest_recognizer.h"
 #include "recognition/marks/symbol_scanner.h"
+#include "recognition/notes/staff_stem_lists.h"
 #include "recognition/page/page_state.h"
 
 namespace notavio {
@@ -85,12 +87,19 @@ void RecheckSigns(TPageState& page, IProgress& progress)
     if (page.staves.empty())
         return;
     CProgressRange range(progress, 2);
+    CStaffStemLists heads(page);
     {
-        CSymbolScanner scanner(page);
+        CSymbolScanner scanner(page, &heads);
         scanner.SetFlags(kRecheckScan);
         scanner.Run(progress);
     }
     range.Step();
+    // The chords of hollow heads get their accidentals and dots from the page as it was.
+    if (!heads.IsEmpty()) {
+        SwapSavedPage(page);
+        heads.Commit();
+        SwapSavedPage(page);
+    }
     CSymbolLocator& locator = *page.locator;
     locator.rests.Sort();
     locator.keySigns.Sort();

@@ -4,6 +4,8 @@
 #include "recognition/locator/symbol_locator.h"
 #include "recognition/marks/dynamics_matcher.h"
 #include "recognition/marks/rest_recognizer.h"
+#include "recognition/notes/hollow_head_finder.h"
+#include "recognition/notes/staff_stem_lists.h"
 #include "recognition/page/page_state.h"
 
 #include <climits>
@@ -50,7 +52,7 @@ bool HasCornerIn(const TRect& a, const TRect& b)
 
 } // namespace
 
-CSymbolScanner::CSymbolScanner(TPageState& page) : m_page(page)
+CSymbolScanner::CSymbolScanner(TPageState& page, CStaffStemLists* collector) : m_page(page), m_collector(collector)
 {
     m_segments.reserve(kInitialSegments);
 }
@@ -313,6 +315,8 @@ bool CSymbolScanner::Classify(IProgress& progress)
         m_rests = std::make_unique<CRestRecognizer>(m_page.runs, m_page.staves);
     if (m_flags & kScanDynamics)
         m_dynamics = std::make_unique<CDynamicsMatcher>(m_page);
+    if ((m_flags & kScanHeads) && m_collector)
+        m_heads = std::make_unique<CHollowHeadFinder>(m_page);
     int spacing = 0;
     for (const TStaffLines& staff : m_page.staves)
         spacing += staff.lineSpacing;
@@ -331,6 +335,7 @@ bool CSymbolScanner::Classify(IProgress& progress)
     }
     m_rests.reset();
     m_dynamics.reset();
+    m_heads.reset();
     return finished;
 }
 
@@ -398,12 +403,24 @@ bool CSymbolScanner::TryRest(TRect& box, int staff)
     return true;
 }
 
+bool CSymbolScanner::TryHeads(const TRect& box, int staff)
+{
+    if (!m_heads->FindHeads(box, staff, m_page.locator->GetStaffStems(staff).params))
+        return false;
+    for (const TFoundHead& head : m_heads->Heads())
+        m_page.findings.AddBox("heads", head.rect, FindingColor::Green, std::to_string(head.position));
+    SkipOnLocateFailure([&] { m_collector->AddNoteHeads(staff, m_heads->Heads()); });
+    return true;
+}
+
 // A box that a recogniser cannot handle is left as it was; it never costs the page.
 bool CSymbolScanner::TryCandidate(TRect& box)
 {
     const int staff = NearestStaff(box);
     try {
         if (m_rests && TryRest(box, staff))
+            return true;
+        if (m_heads && TryHeads(box, staff))
             return true;
         if (m_dynamics) {
             TRect copy = box;

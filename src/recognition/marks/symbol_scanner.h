@@ -15,6 +15,8 @@
 namespace notavio {
 
 class CDynamicsMatcher;
+class CHollowHeadFinder;
+class CStaffStemLists;
 class CRestRecognizer;
 class IProgress;
 struct TPageState;
@@ -24,6 +26,7 @@ enum ScanFlags : uint32_t {
     kScanStaffBands = 0x0001,
     kScanGapBands = 0x0002, // Above the first staff, between staves and below the last.
     kScanRests = 0x0004,
+    kScanHeads = 0x0008,    // Hollow heads without a stem, for the collector.
     kScanDynamics = 0x0040, // Dynamics and pedal marks.
     kScanPairs = 0x4000,    // After the single boxes, the unions of close pairs.
     kScanAll = 0xFFFFFFFF,
@@ -36,7 +39,8 @@ struct TScanSegment {
 
 class CSymbolScanner {
 public:
-    explicit CSymbolScanner(TPageState& page);
+    // The collector takes the hollow heads; without one they are not looked for.
+    explicit CSymbolScanner(TPageState& page, CStaffStemLists* collector = nullptr);
     ~CSymbolScanner();
 
     void SetFlags(uint32_t flags) { m_flags = flags; }
@@ -72,6 +76,7 @@ private:
     bool CanPair(const TRect& a, const TRect& b, int limit) const;
     bool TryCandidate(TRect& box);
     bool TryRest(TRect& box, int staff);
+    bool TryHeads(const TRect& box, int staff);
     void TryAllSegments();
     bool PairSegments(int limit, IProgress& progress);
     bool Classify(IProgress& progress);
@@ -82,6 +87,8 @@ private:
     TProfile m_profile; // Reused by every projection.
     std::unique_ptr<CRestRecognizer> m_rests;
     std::unique_ptr<CDynamicsMatcher> m_dynamics;
+    std::unique_ptr<CHollowHeadFinder> m_heads;
+    CStaffStemLists* m_collector = nullptr;
 };
 
 } // namespace notavio
