@@ -90,7 +90,8 @@ bool HasLetterS(const TRect& box, const TShapeContext& context)
         --sLeft;
     }
 
-    // The s's middle stroke is narrower than its bends at the top and at the bottom.
+    // The s's middle stroke is narrower than its lower bend; in heavy faces it may be wider than the upper one.
+    constexpr double kMiddleToTopBend = 1.5;
     int widestTop = 0;
     int widestMiddle = 0;
     int widestBottom = 0;
@@ -108,7 +109,7 @@ bool HasLetterS(const TRect& box, const TShapeContext& context)
             widestBottom = std::max(widestBottom, run.Length());
         } else {
             widestMiddle = std::max(widestMiddle, run.Length());
-            if (widestMiddle >= widestTop)
+            if (widestMiddle >= kMiddleToTopBend * widestTop)
                 return false;
         }
         start = run.start;
