@@ -15,6 +15,7 @@ constexpr double kNarrowBox = 1.3;
 constexpr int kMaxLedgerSearch = 20;
 constexpr int kLowestCode = 117;
 constexpr int kHighestCode = 146;
+constexpr double kLongestThroughLine = 0.25;
 
 } // namespace
 
@@ -333,7 +334,8 @@ bool CHollowHeadFinder::MeasureHole(const TRect& box, THole& hole) const
     const int lineBottom = line.ink && line.Length() <= thickest ? line.end : m_lineRow + 1;
     hole = {};
     int halves = 0;
-    for (const TRect& half : {TRect{box.left, box.top, box.right, lineTop}, TRect{box.left, lineBottom, box.right, box.bottom}}) {
+    for (const TRect& half :
+         {TRect{box.left, box.top, box.right, lineTop}, TRect{box.left, lineBottom, box.right, box.bottom}}) {
         if (half.Height() < 2)
             return false;
         THole part = HoleRows(half);
@@ -368,8 +370,8 @@ int CHollowHeadFinder::CountCrossings(const TRect& box) const
                 continue;
             const int centre = (run.start + run.end) / 2;
             const bool tallAtCentre = ColumnHeight(centre, row) > tall;
-            const bool counts = isMiddle ? run.Length() > 2 && (!m_lineThrough || tallAtCentre)
-                                         : run.Length() > 2 || tallAtCentre;
+            const bool counts =
+                isMiddle ? run.Length() > 2 && (!m_lineThrough || tallAtCentre) : run.Length() > 2 || tallAtCentre;
             if (!counts)
                 continue;
             ++count;
@@ -462,8 +464,8 @@ bool CHollowHeadFinder::TestHead(const TRect& box)
     moments.Compute(box);
     const double m1 = moments.GetInvariant1();
     const double m2 = moments.GetInvariant2Sqrt();
-    const bool shaped = m_lineThrough ? m1 > 0.24 && m1 < 0.37 &&
-                                            ((m2 > 0.06 && m2 < 0.205) || (m2 >= 0.205 && m2 < 0.23 && !m_heads.empty()))
+    // Heads of some faces are longer: with a line through them they reach kLongestThroughLine.
+    const bool shaped = m_lineThrough ? m1 > 0.24 && m1 < 0.37 && m2 > 0.06 && m2 < kLongestThroughLine
                                       : m1 > 0.31 && m1 < 0.422 && m2 > 0.02 && m2 < 0.236;
     if (!shaped || !CheckLedgerLines(box, code))
         return false;
