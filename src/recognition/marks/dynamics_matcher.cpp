@@ -4,8 +4,6 @@
 #include "recognition/page/page_state.h"
 #include "recognition/page/shape_moments.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace notavio {
@@ -181,17 +179,6 @@ bool CDynamicsMatcher::Try(TRect& box, int staff)
         return false;
     m_seen.AddBox(staff, fitted);
     ComputeFeatures(fitted);
-    if (getenv("DYNDEBUG")) {
-        fprintf(stderr, "box %d %d %d %d s=%d f=", fitted.left, fitted.top, fitted.right, fitted.bottom,
-                m_page.staves[staff].lineSpacing);
-        for (int v : m_features.moments)
-            fprintf(stderr, "%d ", v);
-        const TShapeContext context{m_page.runs, m_page.staves, staff, double(m_page.staves[staff].lineSpacing),
-                                    m_features};
-        for (CSymbol* c : m_marks.All())
-            fprintf(stderr, "%d ", c->MatchShape(fitted, context));
-        fprintf(stderr, "\n");
-    }
 
     TBest best;
     Score({&m_marks.pppp, &m_marks.ppp, &m_marks.pp, &m_marks.p}, fitted, staff, best);

@@ -98,7 +98,10 @@ bool CSymbol::IsLetterP(TRect& box, const TShapeContext& context)
         }
         if (run.start < box.left)
             return false;
-        if (run.start <= previous.start && run.end >= previous.end && ++enlargements > 0.6 * s)
+        // Rows as wide as the one below are no enlargement: upright faces have holes of even width.
+        const bool enlarges =
+            run.start <= previous.start && run.end >= previous.end && run.Length() > previous.Length();
+        if (enlarges && ++enlargements > 0.6 * s)
             return false;
         if (profile.rows >= 4 && run.Length() > profile.meanWidth + 3.3)
             return false;
@@ -133,9 +136,10 @@ bool CSymbol::IsLeftLetterP(const TRect& box, const TShapeContext& context)
     const int middle = (box.left + box.right) / 2;
     const int lower = ((box.top + box.bottom) / 2 + box.bottom) / 2;
     const TProfile columns = context.runs.ColumnProjection({middle, box.top, (middle + box.right) / 2, lower});
+    // Where the two letters touch, the thinnest column parts them.
     int right = box.right;
     for (int x = 0; x < columns.Size(); ++x) {
-        if (columns[x] == 0) {
+        if (columns[x] == columns.min) {
             right = middle + x;
             break;
         }
