@@ -1,6 +1,7 @@
 #include "recognition/marks/dynamics_matcher.h"
 
 #include "recognition/locator/symbol_locator.h"
+#include "recognition/marks/nearest_staff.h"
 #include "recognition/page/page_state.h"
 #include "recognition/page/shape_moments.h"
 
@@ -178,6 +179,14 @@ bool CDynamicsMatcher::Try(TRect& box, int staff)
     if (IsKnown(fitted))
         return false;
     m_seen.AddBox(staff, fitted);
+    // The piece offered may have been a letter's tail, nearer to another staff than the whole mark. The middle of the
+    // ink, which thin tails hardly move, tells where the mark stands.
+    const TProfile rows = m_page.runs.RowProjection(fitted);
+    long long weighted = 0;
+    for (int index = 0; index < rows.Size(); ++index)
+        weighted += static_cast<long long>(index) * rows[index];
+    const int inkRow = fitted.top + static_cast<int>(weighted / std::max(1, rows.Sum()));
+    staff = NearestStaff(m_page.staves, TPoint{(fitted.left + fitted.right) / 2, inkRow});
     ComputeFeatures(fitted);
 
     TBest best;

@@ -3,6 +3,7 @@
 #include "base/progress.h"
 #include "recognition/locator/symbol_locator.h"
 #include "recognition/marks/dynamics_matcher.h"
+#include "recognition/marks/nearest_staff.h"
 #include "recognition/marks/rest_recognizer.h"
 #include "recognition/notes/hollow_head_finder.h"
 #include "recognition/notes/staff_stem_lists.h"
@@ -248,30 +249,9 @@ bool CSymbolScanner::MergeSegment(const TRect& box)
     return false;
 }
 
-long long CSymbolScanner::StaffDistance(TPoint point, int staff) const
-{
-    const TStaffLines& lines = m_page.staves[staff];
-    const long long xl = lines.First().x;
-    const long long xr = lines.Last().x;
-    const long long ml = (lines.First().Top() + lines.First().Bottom()) / 2;
-    const long long mr = (lines.Last().Top() + lines.Last().Bottom()) / 2;
-    const auto square = [](long long v) { return v * v; };
-    if (point.x < xl)
-        return square(point.x - xl) + square(point.y - ml);
-    if (point.x > xr)
-        return square(point.x - xr) + square(point.y - mr);
-    return square(point.y - (ml + mr) / 2);
-}
-
 int CSymbolScanner::NearestStaff(const TRect& box) const
 {
-    const TPoint centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
-    int nearest = 0;
-    for (int staff = 1; staff < m_page.StaffCount(); ++staff) {
-        if (StaffDistance(centre, staff) < StaffDistance(centre, nearest))
-            nearest = staff;
-    }
-    return nearest;
+    return notavio::NearestStaff(m_page.staves, box);
 }
 
 int CSymbolScanner::FindCompanionAbove(const TRect& box) const

@@ -69,7 +69,6 @@ private:
     void ScanBlockColumns(const TRect& block);
     void ScanPieceRows(const TRect& piece);
     bool MergeSegment(const TRect& box);
-    long long StaffDistance(TPoint point, int staff) const;
     int FindCompanionAbove(const TRect& box) const;
     void ConsumeInside(const TRect& box);
     void CompactSegments();
