@@ -241,3 +241,69 @@ int CDynamicFP::MatchShape(const TRect& box, const TShapeContext& context) const
 }
 
 } // namespace notavio
+
+namespace notavio {
+namespace {
+
+// Three or four p, or three or four f, in a row: they are told apart by their breadth against their height.
+struct TRepeatWindow {
+    double minHeight;
+    double minBreadth; // Width over height.
+    double maxBreadth;
+};
+
+bool InRepeatWindow(const TRect& box, const TShapeContext& context, const TRepeatWindow& window)
+{
+    const double breadth = double(box.Width()) / box.Height();
+    return box.Height() >= window.minHeight * context.s && breadth > window.minBreadth && breadth <= window.maxBreadth;
+}
+
+int MatchRepeatedF(const TRect& box, const TShapeContext& context, int score)
+{
+    const TProfile rows = context.runs.RowProjection(box);
+    const TProfile columns = context.runs.ColumnProjection(box);
+    if (rows.min == 0 || columns.min == 0 || columns.max >= box.Height() - 2 ||
+        double(context.features.ink) / (double(box.Width()) * box.Height()) < 0.2)
+        return -1;
+    return score;
+}
+
+} // namespace
+
+bool CSymbol::EndsInLetterP(int letters, const TRect& box, const TShapeContext& context)
+{
+    TRect last{box.right - box.Width() / letters - 2, box.top, box.right, box.bottom};
+    return IsLetterP(last, context);
+}
+
+int CDynamicPPP::MatchShape(const TRect& box, const TShapeContext& context) const
+{
+    if (!InRepeatWindow(box, context, {1.4, 2.4, 3.2}))
+        return -1;
+    const int score = DistanceScore(context.features);
+    return score >= 0 && EndsInLetterP(3, box, context) ? score : -1;
+}
+
+int CDynamicPPPP::MatchShape(const TRect& box, const TShapeContext& context) const
+{
+    if (!InRepeatWindow(box, context, {1.4, 3.1, 4.5}))
+        return -1;
+    const int score = DistanceScore(context.features);
+    return score >= 0 && EndsInLetterP(4, box, context) ? score : -1;
+}
+
+int CDynamicFFF::MatchShape(const TRect& box, const TShapeContext& context) const
+{
+    if (!InRepeatWindow(box, context, {2.1, 1.5, 2.3}))
+        return -1;
+    return MatchRepeatedF(box, context, DistanceScore(context.features));
+}
+
+int CDynamicFFFF::MatchShape(const TRect& box, const TShapeContext& context) const
+{
+    if (!InRepeatWindow(box, context, {2.1, 2.0, 3.2}))
+        return -1;
+    return MatchRepeatedF(box, context, DistanceScore(context.features));
+}
+
+} // namespace notavio

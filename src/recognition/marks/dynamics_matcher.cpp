@@ -12,6 +12,8 @@ namespace {
 
 constexpr double kReachFromStaves = 4;
 constexpr double kGrowthLimit = 4;
+constexpr double kWideGrowthLimit =
+    7; // Four letters in a row are as wide as six spaces. // Four letters in a row are as wide as six spaces.
 constexpr double kThinStroke = 0.2;
 
 } // namespace
@@ -47,7 +49,20 @@ bool CDynamicsMatcher::GrowTop(TRect& box, double s, int limit) const
     return true;
 }
 
+// Most marks fit within the narrow limit; only what would grow beyond it is tried again with the wide one, so that
+// nothing else joins the common marks.
 bool CDynamicsMatcher::FitBox(TRect& box, int staff) const
+{
+    TRect wide = box;
+    if (FitBoxWithin(box, staff, kGrowthLimit))
+        return true;
+    if (!FitBoxWithin(wide, staff, kWideGrowthLimit))
+        return false;
+    box = wide;
+    return true;
+}
+
+bool CDynamicsMatcher::FitBoxWithin(TRect& box, int staff, double growthLimit) const
 {
     const std::vector<TStaffLines>& staves = m_page.staves;
     const int centre = (box.left + box.right) / 2;
@@ -57,7 +72,7 @@ bool CDynamicsMatcher::FitBox(TRect& box, int staff) const
         box.top - last.GetLinesAt(centre).Bottom() > kReachFromStaves * last.lineSpacing)
         return false;
     const double s = staves[staff].lineSpacing;
-    const int limit = static_cast<int>(kGrowthLimit * s);
+    const int limit = static_cast<int>(growthLimit * s);
     const int width = m_page.Width();
     const int height = m_page.Height();
 

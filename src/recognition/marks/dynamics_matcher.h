@@ -37,6 +37,7 @@ private:
     bool IsColumnClear(int column, const TRect& box) const;
     bool IsRowClear(int row, const TRect& box) const;
     bool GrowTop(TRect& box, double s, int limit) const;
+    bool FitBoxWithin(TRect& box, int staff, double growthLimit) const;
 
     TPageState& m_page;
     CSymbol m_seen; // Every box examined, by staff.

@@ -6,12 +6,14 @@ namespace notavio {
 
 int CPedalPed::MatchShape(const TRect& box, const TShapeContext& context) const
 {
+    constexpr double kWidest = 4.3;
     const CRunLengthImage& runs = context.runs;
     const double s = context.s;
     const int w = box.Width();
     const int h = box.Height();
     const int c = (box.left + box.right) / 2;
-    if (w < 2.9 * s || w > 3.8 * s || h < 1.62 * s || h > 2.3 * s)
+    // The sign of the printed face is 4.1 spaces wide.
+    if (w < 2.9 * s || w > kWidest * s || h < 1.62 * s || h > 2.3 * s)
         return -1;
     const int score = DistanceScore(context.features);
     if (score < 0 || box.bottom < context.TopLine(0, c) || box.bottom < context.TopLine(context.staff, c))

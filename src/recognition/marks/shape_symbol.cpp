@@ -30,6 +30,9 @@ enum MarkCode {
     kMarkFP = 16558,
 };
 
+// Marks of one letter repeated differ from each other in little but their width.
+constexpr int kRepeatedLetterLimit = 30;
+
 DynamicsKind KindOfMark(int code)
 {
     struct TRow {
@@ -122,39 +125,67 @@ void CPedalSymbol::ApplyAll(CScoreBuilder& builder)
         builder.MakePedal(item.staff, item.rect, MarkCode() == kMarkPedalDown ? PedalKind::Press : PedalKind::Release);
 }
 
-// The reference features were measured on engraved marks; a mark of several shapes has one vector for each.
-CDynamicPPPP::CDynamicPPPP() : CDynamicSymbol(kMarkNone, {}, kDefaultLimit) {}
-CDynamicPPP::CDynamicPPP() : CDynamicSymbol(kMarkNone, {}, kDefaultLimit) {}
-CDynamicPP::CDynamicPP() : CDynamicSymbol(kMarkPP, {{290, 163, 21, 8, 0, 1}}, 60) {}
-CDynamicP::CDynamicP() : CDynamicSymbol(kMarkP, {{265, 136, 66, 21, 0, 7}}, 60) {}
-CDynamicMP::CDynamicMP() : CDynamicSymbol(kMarkMP, {{287, 178, 59, 12, 0, 1}}, 50) {}
-CDynamicFP::CDynamicFP() : CDynamicSymbol(kMarkFP, {{257, 85, 64, 27, 1, 7}}, 55) {}
-CDynamicMF::CDynamicMF() : CDynamicSymbol(kMarkMF, {{253, 137, 88, 28, 1, 6}}, 62) {}
-CDynamicF::CDynamicF() : CDynamicSymbol(kMarkF, {{297, 259, 23, 24, 0, 12}}, 50) {}
-CDynamicFF::CDynamicFF() : CDynamicSymbol(kMarkFF, {{265, 156, 11, 12, 0, 4}, {250, 164, 11, 10, 0, 0}}, 25) {}
-CDynamicFFF::CDynamicFFF() : CDynamicSymbol(kMarkNone, {}, kDefaultLimit) {}
-CDynamicFFFF::CDynamicFFFF() : CDynamicSymbol(kMarkNone, {}, kDefaultLimit) {}
-CDynamicSF::CDynamicSF() : CDynamicSymbol(kMarkSF, {{262, 170, 59, 17, 0, 6}}, 60) {}
+// The reference features of each mark: the first vectors were measured on engraved marks of an older face, the others
+// come from tools/mark_vectors, on LilyPond's face and on the face that the program prints with.
+CDynamicPPPP::CDynamicPPPP()
+    : CDynamicSymbol(kMarkPPPP, {{321, 285, 7, 1, 0, 0}, {300, 260, 3, 1, 0, 0}}, kRepeatedLetterLimit)
+{
+}
+CDynamicPPP::CDynamicPPP()
+    : CDynamicSymbol(kMarkPPP, {{283, 212, 7, 3, 0, 0}, {292, 227, 8, 2, 0, 0}}, kRepeatedLetterLimit)
+{
+}
+CDynamicPP::CDynamicPP()
+    : CDynamicSymbol(kMarkPP, {{290, 163, 21, 8, 0, 1}, {271, 149, 22, 7, 0, 0}, {280, 167, 20, 7, 0, 1}}, 60)
+{
+}
+CDynamicP::CDynamicP()
+    : CDynamicSymbol(kMarkP, {{265, 136, 66, 21, 0, 7}, {267, 127, 70, 25, 1, 8}, {270, 145, 69, 24, 0, 8}}, 60)
+{
+}
+CDynamicMP::CDynamicMP()
+    : CDynamicSymbol(kMarkMP, {{287, 178, 59, 12, 0, 1}, {276, 181, 41, 8, 0, 1}, {275, 176, 45, 12, 0, 3}}, 50)
+{
+}
+CDynamicFP::CDynamicFP()
+    : CDynamicSymbol(kMarkFP, {{257, 85, 64, 27, 1, 7}, {237, 71, 59, 18, 0, 4}, {245, 74, 59, 19, 0, 4}}, 55)
+{
+}
+CDynamicMF::CDynamicMF()
+    : CDynamicSymbol(kMarkMF, {{253, 137, 88, 28, 1, 6}, {232, 116, 78, 19, 0, 1}, {231, 120, 76, 20, 0, 0}}, 62)
+{
+}
+CDynamicF::CDynamicF()
+    : CDynamicSymbol(kMarkF, {{297, 259, 23, 24, 0, 12}, {280, 246, 25, 21, 0, 10}, {281, 248, 27, 22, 0, 11}}, 50)
+{
+}
+CDynamicFF::CDynamicFF()
+    : CDynamicSymbol(
+          kMarkFF,
+          {{265, 156, 11, 12, 0, 4}, {250, 164, 11, 10, 0, 0}, {255, 141, 13, 10, 0, 3}, {274, 136, 11, 9, 0, 2}}, 25)
+{
+}
+CDynamicFFF::CDynamicFFF()
+    : CDynamicSymbol(kMarkFFF, {{249, 124, 7, 6, 0, 0}, {280, 170, 5, 4, 0, 0}}, kRepeatedLetterLimit)
+{
+}
+CDynamicFFFF::CDynamicFFFF()
+    : CDynamicSymbol(kMarkFFFF, {{255, 153, 4, 3, 0, 0}, {287, 211, 2, 2, 0, 0}}, kRepeatedLetterLimit)
+{
+}
+CDynamicSF::CDynamicSF()
+    : CDynamicSymbol(kMarkSF, {{262, 170, 59, 17, 0, 6}, {253, 163, 58, 16, 0, 6}, {250, 157, 63, 22, 0, 8}}, 60)
+{
+}
+// sfz has no letter test of its own; vectors of other faces let it take big sf marks.
 CDynamicSFZ::CDynamicSFZ() : CDynamicSymbol(kMarkSFZ, {{285, 158, 34, 11, 0, 2}}, 20) {}
-CPedalPed::CPedalPed() : CPedalSymbol(kMarkPedalDown, {{278, 167, 25, 13, 0, 5}}, 45) {}
-CPedalStar::CPedalStar() : CPedalSymbol(kMarkPedalUp, {{227, 8, 5, 2, 0, 0}}, 35) {}
-
-// Marks without a check of their own are never recognised as such.
-int CDynamicPPPP::MatchShape(const TRect&, const TShapeContext&) const
+CPedalPed::CPedalPed()
+    : CPedalSymbol(kMarkPedalDown, {{278, 167, 25, 13, 0, 5}, {285, 165, 18, 3, 0, 0}, {270, 154, 17, 2, 0, 0}}, 45)
 {
-    return -1;
 }
-int CDynamicPPP::MatchShape(const TRect&, const TShapeContext&) const
+CPedalStar::CPedalStar()
+    : CPedalSymbol(kMarkPedalUp, {{227, 8, 5, 2, 0, 0}, {247, 1, 1, 0, 0, 0}, {242, 2, 0, 0, 0, 0}}, 35)
 {
-    return -1;
-}
-int CDynamicFFF::MatchShape(const TRect&, const TShapeContext&) const
-{
-    return -1;
-}
-int CDynamicFFFF::MatchShape(const TRect&, const TShapeContext&) const
-{
-    return -1;
 }
 
 bool TMarkCandidates::HitsAny(const TRect& rect) const

@@ -72,6 +72,8 @@ protected:
     static bool IsRightLetterP(const TRect& box, const TShapeContext& context);
     static bool IsLeftLetterM(const TRect& box, const TShapeContext& context);
     static bool IsRightLetterF(const TRect& box, const TShapeContext& context);
+    // The last of a number of p in a row.
+    static bool EndsInLetterP(int letters, const TRect& box, const TShapeContext& context);
 
 private:
     int m_markCode = 0;
