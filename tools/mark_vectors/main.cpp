@@ -83,8 +83,8 @@ int main(int argc, char** argv)
             box = marks[index];
         matcher.ComputeFeatures(box);
         const auto& f = matcher.Features().moments;
-        std::printf("%-5s %d, %d, %d, %d, %d, %d   (%.2f x %.2f spaces)\n", argv[index + 2], f[0], f[1], f[2], f[3], f[4],
-                    f[5], double(box.Width()) / page.staves[0].lineSpacing,
+        std::printf("%-5s %d, %d, %d, %d, %d, %d   (%.2f x %.2f spaces)\n", argv[index + 2], f[0], f[1], f[2], f[3],
+                    f[4], f[5], double(box.Width()) / page.staves[0].lineSpacing,
                     double(box.Height()) / page.staves[0].lineSpacing);
     }
     return 0;

@@ -71,6 +71,120 @@ void CheckKeySignatures(CSymbolLocator& locator)
     }
 }
 
+// An up-bow looks like the hook of an eighth rest.
+bool HitsEighthRest(const CSymbolLocator& locator, TRect& rect)
+{
+    const TRestItem* rest = locator.rests.FindIf(
+        [&](const TRestItem& item) { return (item.value & 0xF) == kEighthRest && RectsMeet(item.rect, rect); });
+    if (rest)
+        rect = rest->rect;
+    return rest != nullptr;
+}
+
+bool ColumnsOverlap(const TRect& a, const TRect& b)
+{
+    const auto within = [](int x, const TRect& r) { return x >= r.left && x <= r.right; };
+    return within(a.left, b) || within(a.right, b) || within(b.left, a);
+}
+
+// Two stems that overlap may both have taken one mark; the one nearer to its stem keeps it.
+void DedupStemMark(CStaffStemTable& table, int i, StemMark mark)
+{
+    const int n = static_cast<int>(mark);
+    const auto distance = [&](const CLocStem& stem) {
+        const TRect& box = *stem.marks[mark];
+        return n >= 2 && n % 2 == 1 ? box.bottom - stem.bounds.bottom : stem.bounds.top - box.top;
+    };
+    CLocStem& stem = table.GetAt(i);
+    for (int j = i + 1; j < table.GetCount() && stem.marks[mark]; ++j) {
+        CLocStem& other = table.GetAt(j);
+        if (!ColumnsOverlap(stem.bounds, other.bounds))
+            break;
+        if (!other.marks[mark] || !stem.marks[mark]->Intersects(*other.marks[mark]))
+            continue;
+        if (distance(stem) <= distance(other))
+            other.marks[mark].reset();
+        else
+            stem.marks[mark].reset();
+    }
+}
+
+bool HasMarks(const CLocStem& stem)
+{
+    return std::ranges::any_of(stem.marks.boxes, [](const std::optional<TRect>& box) { return box.has_value(); });
+}
+
+// Marks of stems that are really parts of other signs, and marks that two stems have both taken.
+void CheckStemMarks(CSymbolLocator& locator)
+{
+    using enum StemMark;
+    static constexpr StemMark kShared[] = {AccentAbove,  AccentBelow,  UpBow,           DownBow,
+                                           FermataAbove, FermataBelow, SoftAccentAbove, SoftAccentBelow,
+                                           TenutoAbove,  TenutoBelow,  StaccatoAbove,   StaccatoBelow};
+    for (CStaffStemTable& table : locator.stemTables) {
+        for (int i = 0; i < table.GetCount(); ++i) {
+            CLocStem& stem = table.GetAt(i);
+            if (!HasMarks(stem))
+                continue;
+            const auto clearIf = [&](StemMark mark, auto hits) {
+                if (TRect box; stem.marks[mark] && (box = *stem.marks[mark], hits(box)))
+                    stem.marks[mark].reset();
+            };
+            clearIf(DownBow, [&](TRect& box) { return locator.HitsGuitarFrame(box) || locator.HitsBeam(box); });
+            clearIf(FermataAbove, [&](TRect& box) { return locator.HitsGuitarFrame(box); });
+            clearIf(UpBow, [&](TRect& box) { return HitsEighthRest(locator, box); });
+            for (const StemMark mark : kShared)
+                DedupStemMark(table, i, mark);
+            clearIf(SoftAccentBelow,
+                    [&](TRect& box) { return HitsEighthRest(locator, box) || locator.HitsDynamicOrPedal(box); });
+        }
+    }
+}
+
+// A mark below the notes of one staff may be the same as a mark above the notes of the next; the one farther from its
+// own stem goes. True when the upper staff's mark is to go.
+bool ResolveCrossStaffMark(CStaffStemTable& lower, const TRect& mark, StemMark paired, const CLocStem& upper)
+{
+    const int headWidth = lower.params.hollowWidth.mean;
+    const int centre = (mark.left + mark.right) / 2;
+    for (CLocStem& stem : lower.stems) {
+        if (std::abs((stem.bounds.left + stem.bounds.right) / 2 - centre) >= headWidth || !stem.marks[paired])
+            continue;
+        const TRect other = *stem.marks[paired];
+        if (RectsMeet(other, mark)) {
+            const int fromUpper = std::abs((upper.bounds.top + upper.bounds.bottom) / 2 - (mark.top + mark.bottom) / 2);
+            const int fromLower = std::abs((stem.bounds.top + stem.bounds.bottom) / 2 - (other.top + other.bottom) / 2);
+            if (fromUpper >= fromLower)
+                return true;
+            stem.marks[paired].reset();
+        }
+        // Stems stand from right to left: once they are well left of the mark, none can share it.
+        if (centre - (other.left + other.right) / 2 > 2 * headWidth)
+            return false;
+    }
+    return false;
+}
+
+void ResolveCrossStaffMarks(CSymbolLocator& locator)
+{
+    using enum StemMark;
+    static constexpr std::pair<StemMark, StemMark> kPairs[] = {
+        {AccentBelow, AccentAbove},
+        {SoftAccentBelow, UpBow},
+        {MordentBelow, MordentAbove},
+        {InvertedMordentBelow, InvertedMordentAbove},
+    };
+    for (size_t staff = 0; staff + 1 < locator.stemTables.size(); ++staff) {
+        for (CLocStem& stem : locator.stemTables[staff].stems) {
+            for (const auto& [below, above] : kPairs) {
+                if (stem.marks[below] &&
+                    ResolveCrossStaffMark(locator.stemTables[staff + 1], *stem.marks[below], above, stem))
+                    stem.marks[below].reset();
+            }
+        }
+    }
+}
+
 } // namespace
 
 void ScanSymbols(TPageState& page, IProgress& progress)
@@ -106,6 +220,8 @@ void RecheckSigns(TPageState& page, IProgress& progress)
     locator.clefs.Sort();
     SkipOnLocateFailure([&] { CheckRestDots(locator); });
     SkipOnLocateFailure([&] { CheckKeySignatures(locator); });
+    SkipOnLocateFailure([&] { CheckStemMarks(locator); });
+    SkipOnLocateFailure([&] { ResolveCrossStaffMarks(locator); });
     range.Step();
 }
 
