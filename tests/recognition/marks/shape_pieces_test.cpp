@@ -1,7 +1,12 @@
 // The pieces under the free-sign recognisers: shape moments, the scanner's cuts and the block rests.
 #include "images/image.h"
+#include "ocr/text_recognizer.h"
+#include "recognition/locator/symbol_locator.h"
 #include "recognition/marks/rest_recognizer.h"
+#include "recognition/marks/sign_passes.h"
 #include "recognition/marks/symbol_scanner.h"
+#include "recognition/notes/hollow_head_finder.h"
+#include "recognition/notes/stave_params.h"
 #include "recognition/page/page_state.h"
 #include "recognition/page/shape_moments.h"
 #include "recognition/staves/find_staves.h"
@@ -149,6 +154,52 @@ TEST_F(BlockRests, HangingAndSittingBlocksAreWholeAndHalfRests)
     EXPECT_EQ(Code({900, 230, 930, 243}), kHalfRest);
     EXPECT_EQ(Code({900, 230, 930, 243}, CRestRecognizer::kMaxStaves), kNoRest);
     EXPECT_EQ(Code({1200, 220, 1230, 236}), kNoRest); // Only the lines.
+}
+
+} // namespace
+} // namespace notavio
+
+namespace notavio {
+namespace {
+
+TEST(TextDynamics, AMarkInsideALongerWordIsLettersOfItButAMarkReadAsAWordStays)
+{
+    TPageState page(BlankPage(400), 300);
+    TMarkCandidates& marks = page.locator->marks;
+    marks.p.AddBox(0, {100, 100, 130, 140});  // Inside "poco".
+    marks.p.AddBox(0, {300, 100, 330, 140});  // Read as text on its own.
+    marks.p.AddBox(0, {500, 100, 530, 140});  // Under a word of one letter.
+    marks.ff.AddBox(0, {700, 100, 760, 140}); // "ff" needs a word of three letters or more.
+    TOcrWordLine line;
+    line.words = {
+        COcrItem{.rect = {95, 95, 260, 145}, .text = "poco"}, COcrItem{.rect = {298, 98, 332, 142}, .text = "1t@"},
+        COcrItem{.rect = {495, 95, 600, 145}, .text = "p"}, COcrItem{.rect = {690, 95, 800, 145}, .text = "ff"}};
+    page.text->GetWords().push_back(line);
+
+    DropTextDynamics(page);
+    const auto lefts = [](const CSymbol& mark) {
+        std::vector<int> found;
+        for (const TLocMgrData& item : mark.Items())
+            found.push_back(item.rect.left);
+        return found;
+    };
+    EXPECT_THAT(lefts(marks.p), ElementsAre(300, 500));
+    EXPECT_THAT(lefts(marks.ff), ElementsAre(700));
+}
+
+TEST(HollowHeads, ABoxLowerThanASliceIsTestedWhole)
+{
+    TDrawnStaff staff{.top = 200};
+    CImage image = BlankPage(600);
+    DrawStaff(image, staff);
+    image.FillRect({600, 262, 610, 268}, true); // A speck between the lines.
+    TPageState page(image, 300);
+    ASSERT_TRUE(FindStaves(page));
+    TStaveParams params;
+    params.Init(page, 0);
+    CHollowHeadFinder finder(page);
+    EXPECT_FALSE(finder.FindHeads({600, 262, 610, 268}, 0, params));
+    EXPECT_FALSE(finder.FindHeads({600, 262, 610, 268}, CHollowHeadFinder::kMaxStaves, params));
 }
 
 } // namespace
