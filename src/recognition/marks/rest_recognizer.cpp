@@ -16,7 +16,7 @@ bool CRestRecognizer::Recognize(TRect& box, int staff, int& code, int& value)
     code = kNoRest;
     value = 0;
     TRect r = box;
-    if (!SelectStaff(r, staff))
+    if (!SelectStaff(staff))
         return false;
     if (IsBlockRest(r)) {
         code = m_hangs ? kWholeRest : kHalfRest;
@@ -27,7 +27,7 @@ bool CRestRecognizer::Recognize(TRect& box, int staff, int& code, int& value)
     WidenToInk(r);
     TrimLineColumns(r);
     r.right += 1;
-    SelectStaff(r, staff);
+    SelectStaff(staff);
     const double s = Spacing();
     const int h = r.Height();
     const int w = r.Width();
@@ -58,7 +58,7 @@ bool CRestRecognizer::Recognize(TRect& box, int staff, int& code, int& value)
     return false;
 }
 
-bool CRestRecognizer::SelectStaff(const TRect& r, int staff)
+bool CRestRecognizer::SelectStaff(int staff)
 {
     if (staff < 0 || staff >= kMaxStaves || staff >= static_cast<int>(m_staves.size()))
         return false;
@@ -70,7 +70,6 @@ bool CRestRecognizer::SelectStaff(const TRect& r, int staff)
     m_lineInk = m_staff.lineInk;
     m_tolerance = static_cast<int>(m_lineInk / 5);
     m_extentLimit = static_cast<int>(m_lineInk + 4 * m_spacing);
-    m_box = r;
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "recognition/page/run_length_image.h"
 #include "recognition/page/staff_lines.h"
 
+#include <cmath>
 #include <vector>
 
 namespace notavio {
@@ -58,7 +59,7 @@ private:
     };
 
     // Staff and box measures.
-    bool SelectStaff(const TRect& r, int staff);
+    bool SelectStaff(int staff);
     int Line(int k, const TRect& r) const;
     int LineCount() const;
     double Spacing() const { return m_spacing; }
@@ -109,7 +110,6 @@ private:
     const std::vector<TStaffLines>& m_staves;
     TStaffLines m_staff;
     int m_staffIndex = -1;
-    TRect m_box; // As the staff was chosen for it.
     double m_spacing = 0;
     double m_lineInk = 0;
     int m_tolerance = 0;   // A mean line's thickness.

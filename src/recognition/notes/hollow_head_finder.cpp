@@ -16,6 +16,8 @@ constexpr int kMaxLedgerSearch = 20;
 constexpr int kLowestCode = 117;
 constexpr int kHighestCode = 146;
 constexpr double kLongestThroughLine = 0.25;
+constexpr double kWidestChord = 8;
+constexpr double kTallestChord = 12;
 
 } // namespace
 
@@ -35,6 +37,9 @@ bool CHollowHeadFinder::FindHeads(const TRect& offered, int staff, const TStaveP
     m_staff = &m_page.staves[staff];
     m_params = &params;
     m_s = std::max(1, m_staff->lineSpacing);
+    // Ten heads of a chord, with their neighbours aside, fill no larger box.
+    if (offered.Width() > kWidestChord * m_s || offered.Height() > kTallestChord * m_s)
+        return false;
 
     TRect box = offered;
     while (box.top < box.bottom) {
