@@ -6,6 +6,16 @@
 #include <numeric>
 
 namespace notavio {
+
+struct TFlaggedTable {
+    double heightDivisor;
+    TRestTerm height, width, columns, rows;
+    TRestTerm hooks[3][3]; // Height, width and fill of each hook.
+    TRestTerm stemLength, stemThickness;
+    int hookCount;
+    double accept;
+};
+
 namespace {
 
 constexpr double kWideRow = 0.85;
@@ -18,15 +28,6 @@ int FirstEmptyRow(const TProfile& rows, int from = 0)
     }
     return -1;
 }
-
-struct TFlaggedTable {
-    double heightDivisor;
-    TRestTerm height, width, columns, rows;
-    TRestTerm hooks[3][3]; // Height, width and fill of each hook.
-    TRestTerm stemLength, stemThickness;
-    int hookCount;
-    double accept;
-};
 
 constexpr TFlaggedTable kEighth{
     1.7,
@@ -428,22 +429,24 @@ CRestRecognizer::THook CRestRecognizer::FindHook(const TRect& r, int top0, doubl
     return hook;
 }
 
-namespace {
-
-double ScoreFlagged(const TFlaggedTable& table, std::span<const double> shared, std::span<const double> hooks,
-                    double stemLength, double stemThickness)
+// The score is the mean grade of the measurements of the box, its hooks and its stem.
+bool CRestRecognizer::AcceptFlagged(const TFlaggedTable& table, const TRect& r,
+                                    std::initializer_list<const THook*> hooks, int& value) const
 {
-    double sum = table.height.Grade(shared[0]) + table.width.Grade(shared[1]) + table.columns.Grade(shared[2]) +
-                 table.rows.Grade(shared[3]);
-    for (int k = 0; k < table.hookCount; ++k) {
-        for (int m = 0; m < 3; ++m)
-            sum += table.hooks[k][m].Grade(hooks[3 * k + m]);
+    const double s = Spacing();
+    double sum = table.height.Grade(r.Height() / (table.heightDivisor * s)) + table.width.Grade(WidthCloseness(r)) +
+                 table.columns.Grade(NonFullColumnShare(r)) + table.rows.Grade(NonLineRowShare(r));
+    int k = 0;
+    for (const THook* hook : hooks) {
+        sum += table.hooks[k][0].Grade(hook->height) + table.hooks[k][1].Grade(hook->width) +
+               table.hooks[k][2].Grade(hook->fill);
+        ++k;
     }
-    sum += table.stemLength.Grade(stemLength) + table.stemThickness.Grade(stemThickness);
-    return sum / (6 + 3 * table.hookCount);
+    sum += table.stemLength.Grade(m_stem.length) + table.stemThickness.Grade(m_stem.thickness);
+    const double score = sum / (6 + 3 * table.hookCount);
+    value = static_cast<int>(100 * score);
+    return score >= table.accept;
 }
-
-} // namespace
 
 bool CRestRecognizer::IsEighthRest(TRect& r, int& value)
 {
@@ -464,12 +467,7 @@ bool CRestRecognizer::IsEighthRest(TRect& r, int& value)
     }
     if (stem.left > hook.box.right + 2)
         return false;
-    const double shared[] = {r.Height() / (kEighth.heightDivisor * s), WidthCloseness(r), NonFullColumnShare(r),
-                             NonLineRowShare(r)};
-    const double hooks[] = {hook.height, hook.width, hook.fill};
-    const double score = ScoreFlagged(kEighth, shared, hooks, m_stem.length, m_stem.thickness);
-    value = static_cast<int>(100 * score);
-    return score >= kEighth.accept;
+    return AcceptFlagged(kEighth, r, {&hook}, value);
 }
 
 bool CRestRecognizer::IsSixteenthRest(TRect& r, int& value)
@@ -526,12 +524,7 @@ bool CRestRecognizer::IsSixteenthRest(TRect& r, int& value)
         std::abs(stem.top - lower.box.bottom) >= 0.5 * s || stem.Width() >= lower.box.Width() ||
         stem.Height() < lower.box.Height())
         return false;
-    const double shared[] = {r.Height() / (kSixteenth.heightDivisor * s), WidthCloseness(r), NonFullColumnShare(r),
-                             NonLineRowShare(r)};
-    const double hooks[] = {top.height, top.width, top.fill, lower.height, lower.width, lower.fill};
-    const double score = ScoreFlagged(kSixteenth, shared, hooks, m_stem.length, m_stem.thickness);
-    value = static_cast<int>(100 * score);
-    return score >= kSixteenth.accept;
+    return AcceptFlagged(kSixteenth, r, {&top, &lower}, value);
 }
 
 bool CRestRecognizer::IsThirtySecondRest(TRect& r, int& value)
@@ -557,13 +550,7 @@ bool CRestRecognizer::IsThirtySecondRest(TRect& r, int& value)
         Measure(*hook, m_extentLimit);
     if (std::abs(m_stem.box.top - lower.box.bottom) > 0.3 * s)
         return false;
-    const double shared[] = {r.Height() / (kThirtySecond.heightDivisor * s), WidthCloseness(r), NonFullColumnShare(r),
-                             NonLineRowShare(r)};
-    const double hooks[] = {top.height,  top.width,    top.fill,    middle.height, middle.width,
-                            middle.fill, lower.height, lower.width, lower.fill};
-    const double score = ScoreFlagged(kThirtySecond, shared, hooks, m_stem.length, m_stem.thickness);
-    value = static_cast<int>(100 * score);
-    return score >= kThirtySecond.accept;
+    return AcceptFlagged(kThirtySecond, r, {&top, &middle, &lower}, value);
 }
 
 } // namespace notavio

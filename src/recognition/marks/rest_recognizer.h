@@ -11,11 +11,13 @@
 #include "recognition/page/staff_lines.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 namespace notavio {
 
 class CRunLengthImage;
+struct TFlaggedTable;
 
 // The duration codes of the rests: whole to thirty-second.
 enum RestCode { kNoRest = 0, kWholeRest = 2, kHalfRest, kQuarterRest, kEighthRest, kSixteenthRest, kThirtySecondRest };
@@ -104,7 +106,8 @@ private:
                    bool thinRule) const;
     void WalkRightEdge(TRect& hook) const;
     void Measure(THook& hook, double extentLimit) const;
-    double ShareOfSpacing(int pixels) const { return pixels / m_spacing; }
+    bool AcceptFlagged(const TFlaggedTable& table, const TRect& r, std::initializer_list<const THook*> hooks,
+                       int& value) const;
 
     const CRunLengthImage& m_runs;
     const std::vector<TStaffLines>& m_staves;
