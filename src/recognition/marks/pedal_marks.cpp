@@ -28,14 +28,15 @@ int CPedalPed::MatchShape(const TRect& box, const TShapeContext& context) const
     if (!lowRow)
         return -1;
 
-    // The P's stem is the tallest column, in the left third.
+    // The tallest column is the P's stem, in the left third, or in faces whose P slants, the d's upright in the right
+    // third; never the e between them.
     const TProfile columns = runs.ColumnProjection(box);
     int firstTallest = -1;
     for (int x = 0; x < columns.Size() && firstTallest < 0; ++x) {
         if (columns[x] == columns.max)
             firstTallest = x;
     }
-    if (firstTallest >= w / 3)
+    if (firstTallest >= w / 3 && firstTallest < w - w / 3)
         return -1;
     if (columns.min == 0) {
         int limit = static_cast<int>(0.9 * h);

@@ -91,17 +91,27 @@ TEST(FreeSigns, RestsOfEveryValueAndWholeNoteChordsAreFound)
     EXPECT_THAT(StemlessChords(*page, 2), ElementsAre(ElementsAre(130, 132, 134)));
 }
 
-TEST(FreeSigns, DynamicsAndPedalReleasesAreFoundAndNoRests)
+TEST(FreeSigns, DynamicsAndPedalMarksAreFoundAndNoRests)
 {
     const auto page = LocatePage("dynamics.tif");
     ASSERT_TRUE(page);
     ASSERT_EQ(page->StaffCount(), 4);
-    enum { p = 16510, pp = 16509, mp = 16511, mf = 16512, f = 16513, ff = 16514, fp = 16558, star = 16533 };
+    enum {
+        p = 16510,
+        pp = 16509,
+        mp = 16511,
+        mf = 16512,
+        f = 16513,
+        ff = 16514,
+        fp = 16558,
+        ped = 16532,
+        star = 16533
+    };
     // A mark between the staves of a piano system may go to either of them.
     EXPECT_THAT(MarksOn(*page, {0, 1}), ElementsAre(p, f, pp, ff, mp, mf));
     EXPECT_THAT(MarksOn(*page, {2, 3}), ElementsAre(fp, mf, p, f));
-    EXPECT_THAT(MarksOn(*page, {0, 1}, true), testing::Contains(star).Times(2));
-    EXPECT_THAT(MarksOn(*page, {2, 3}, true), testing::Contains(star));
+    EXPECT_THAT(MarksOn(*page, {0, 1}, true), ElementsAre(ped, star, ped, star));
+    EXPECT_THAT(MarksOn(*page, {2, 3}, true), ElementsAre(ped, star));
     EXPECT_THAT(page->locator->rests.Items(), IsEmpty());
 }
 
