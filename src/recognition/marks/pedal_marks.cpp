@@ -7,13 +7,14 @@ namespace notavio {
 int CPedalPed::MatchShape(const TRect& box, const TShapeContext& context) const
 {
     constexpr double kWidest = 4.3;
+    constexpr double kTallest = 2.6;
     const CRunLengthImage& runs = context.runs;
     const double s = context.s;
     const int w = box.Width();
     const int h = box.Height();
     const int c = (box.left + box.right) / 2;
-    // The sign of the printed face is 4.1 spaces wide.
-    if (w < 2.9 * s || w > kWidest * s || h < 1.62 * s || h > 2.3 * s)
+    // The sign of the printed face is 4.1 spaces wide, the ornate one of older editions 2.5 spaces high.
+    if (w < 2.9 * s || w > kWidest * s || h < 1.62 * s || h > kTallest * s)
         return -1;
     const int score = DistanceScore(context.features);
     if (score < 0 || box.bottom < context.TopLine(0, c) || box.bottom < context.TopLine(context.staff, c))
