@@ -124,7 +124,8 @@ bool CRestRecognizer::IsBlockRest(TRect r)
     constexpr double kLineReach = 0.2;
     constexpr double kPassScore = 0.85;
     static constexpr TRestTerm kHeight{0.44, 0.91, 0.65};
-    static constexpr TRestTerm kWidth{0.923, 1.96, 1.5};
+    // Block rests are from 1.1 to 1.5 spaces wide, depending on the face.
+    static constexpr TRestTerm kWidth{0.923, 1.96, 1.25};
     static constexpr TRestTerm kFill{0.89, 1.01, 1.0};
 
     const double s = Spacing();
