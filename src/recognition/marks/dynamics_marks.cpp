@@ -116,8 +116,11 @@ bool HasLetterS(const TRect& box, const TShapeContext& context)
     }
     const int sWidth = sRight - sLeft;
     const int sHeight = sBottom - sTop;
-    return widestMiddle < widestBottom && sWidth >= 0.8 * s && sWidth <= 1.4 * s && sHeight >= 0.8 * s &&
-           sHeight <= 1.5 * s;
+    // Narrow faces have an s of 0.75 spaces, and a middle stroke as heavy as the lower bend.
+    constexpr double kNarrowest = 0.75;
+    constexpr double kMiddleToBottomBend = 1.2;
+    return widestMiddle < kMiddleToBottomBend * widestBottom && sWidth >= kNarrowest * s && sWidth <= 1.4 * s &&
+           sHeight >= 0.8 * s && sHeight <= 1.5 * s;
 }
 
 } // namespace
