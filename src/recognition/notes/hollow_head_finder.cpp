@@ -205,17 +205,22 @@ void CHollowHeadFinder::ExtendShort(TRect& box) const
 {
     if (box.Height() >= m_s)
         return;
+    // No head is two spaces high, so the ring that the hole leads to ends within them.
+    const int lowest = box.top + static_cast<int>(2 * m_s);
+    const int highest = box.bottom - static_cast<int>(2 * m_s);
     const auto inside = [&](const TRun& run) { return run.start > box.left && run.end < box.right; };
     TRun previous = m_runs.FindRowRun((box.left + box.right) / 2, box.bottom - 1);
     int added = 0;
-    for (TRun run = m_runs.FindRowRun((previous.start + previous.end) / 2, box.bottom); !run.ink && inside(run);
+    for (TRun run = m_runs.FindRowRun((previous.start + previous.end) / 2, box.bottom);
+         !run.ink && inside(run) && box.bottom < lowest;
          run = m_runs.FindRowRun((previous.start + previous.end) / 2, box.bottom)) {
         ++box.bottom;
         ++added;
         previous = run;
     }
     if (added > 0) {
-        for (TRun run = m_runs.FindRowRun((previous.start + previous.end) / 2, box.bottom); run.ink && inside(run);
+        for (TRun run = m_runs.FindRowRun((previous.start + previous.end) / 2, box.bottom);
+             run.ink && inside(run) && box.bottom < lowest;
              run = m_runs.FindRowRun((previous.start + previous.end) / 2, box.bottom)) {
             ++box.bottom;
             previous = run;
@@ -225,7 +230,8 @@ void CHollowHeadFinder::ExtendShort(TRect& box) const
     if (box.Height() >= m_s || previous.ink)
         return;
     for (TRun run = m_runs.FindRowRun((previous.start + previous.end) / 2, box.top - 1);
-         box.top > 0 && !run.ink && inside(run); run = m_runs.FindRowRun((run.start + run.end) / 2, box.top - 1))
+         box.top > std::max(0, highest) && !run.ink && inside(run);
+         run = m_runs.FindRowRun((run.start + run.end) / 2, box.top - 1))
         --box.top;
 }
 
