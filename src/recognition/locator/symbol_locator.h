@@ -3,6 +3,7 @@
 #pragma once
 
 #include "recognition/locator/sign_managers.h"
+#include "recognition/marks/arpeggio_list.h"
 #include "recognition/marks/shape_symbol.h"
 #include "recognition/notes/beam_manager.h"
 
@@ -22,7 +23,8 @@ public:
     CLocMgrGraceNotes graceNotes;
     CLocMgrMeasureRepeat measureRepeats;
     CLocMgrLongPedal longPedals;
-    TMarkCandidates marks;  // Dynamics and pedal marks.
+    TMarkCandidates marks; // Dynamics and pedal marks.
+    TArpeggioList arpeggios;
     TStemTables stemTables; // One for each staff from the moment the first is loaded.
     CLocMgrBeam beams{stemTables};
 

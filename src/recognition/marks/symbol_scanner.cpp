@@ -8,8 +8,10 @@
 #include "recognition/notes/hollow_head_finder.h"
 #include "recognition/notes/staff_stem_lists.h"
 #include "recognition/page/page_state.h"
+#include "recognition/page/wavy_line.h"
 
 #include <climits>
+#include <limits>
 
 namespace notavio {
 namespace {
@@ -393,6 +395,19 @@ bool CSymbolScanner::TryHeads(const TRect& box, int staff)
     return true;
 }
 
+// A piece of a wavy line, whose waves are no longer than a quarter of the staff's height. A full list uses it up all
+// the same.
+bool CSymbolScanner::TryArpeggio(const TRect& box, int staff)
+{
+    const int period = m_page.locator->GetStaffStems(staff).params.height / 4;
+    const std::optional<TRect> piece = TestWavyLine(m_page, box, std::numeric_limits<int>::max(), period);
+    if (!piece)
+        return false;
+    m_page.locator->arpeggios.AddMark(box, staff, m_page.staves);
+    m_page.findings.AddBox("arpeggios", box, FindingColor::Orange);
+    return true;
+}
+
 // A box that a recogniser cannot handle is left as it was; it never costs the page.
 bool CSymbolScanner::TryCandidate(TRect& box)
 {
@@ -401,6 +416,8 @@ bool CSymbolScanner::TryCandidate(TRect& box)
         if (m_rests && TryRest(box, staff))
             return true;
         if (m_heads && TryHeads(box, staff))
+            return true;
+        if ((m_flags & kScanArpeggios) && TryArpeggio(box, staff))
             return true;
         if (m_dynamics) {
             TRect copy = box;

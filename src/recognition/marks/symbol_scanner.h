@@ -26,7 +26,8 @@ enum ScanFlags : uint32_t {
     kScanStaffBands = 0x0001,
     kScanGapBands = 0x0002, // Above the first staff, between staves and below the last.
     kScanRests = 0x0004,
-    kScanHeads = 0x0008,    // Hollow heads without a stem, for the collector.
+    kScanHeads = 0x0008, // Hollow heads without a stem, for the collector.
+    kScanArpeggios = 0x0010,
     kScanDynamics = 0x0040, // Dynamics and pedal marks.
     kScanPairs = 0x4000,    // After the single boxes, the unions of close pairs.
     kScanAll = 0xFFFFFFFF,
@@ -76,6 +77,7 @@ private:
     bool TryCandidate(TRect& box);
     bool TryRest(TRect& box, int staff);
     bool TryHeads(const TRect& box, int staff);
+    bool TryArpeggio(const TRect& box, int staff);
     void TryAllSegments();
     bool PairSegments(int limit, IProgress& progress);
     bool Classify(IProgress& progress);

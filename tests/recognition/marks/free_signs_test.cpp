@@ -1,4 +1,5 @@
-// Rests, whole-note chords, dynamics and pedal marks on small engraved pages, from the page to the located signs.
+// Rests, whole-note chords, dynamics, pedal marks and arpeggios on small engraved pages, from the page to the located
+// signs.
 #include "base/progress.h"
 #include "images/gear.h"
 #include "recognition/barlines/find_barlines.h"
@@ -115,6 +116,24 @@ TEST(FreeSigns, DynamicsAndPedalMarksAreFoundAndNoRests)
     EXPECT_THAT(page->locator->rests.Items(), IsEmpty());
 }
 
+TEST(FreeSigns, ArpeggiosStandBesideTheirChords)
+{
+    const auto page = LocatePage("arpeggios.tif");
+    ASSERT_TRUE(page);
+    std::vector<int> lefts;
+    for (const TArpeggioList::TMark& mark : page->locator->arpeggios.Marks())
+        lefts.push_back(mark.rect.left);
+    std::ranges::sort(lefts);
+    // Before the first, third and fourth chord.
+    ASSERT_EQ(lefts.size(), 3u);
+    const std::vector<CLocStem>& stems = page->locator->stemTables[0].stems;
+    for (const int left : lefts) {
+        EXPECT_TRUE(std::ranges::any_of(stems, [&](const CLocStem& stem) {
+            return stem.group.left > left && stem.group.left - left < 3 * page->staves[0].lineSpacing;
+        })) << left;
+    }
+}
+
 TEST(FreeSigns, APageWithoutThemShowsNone)
 {
     const auto page = LocatePage("notes_only.tif");
@@ -122,6 +141,7 @@ TEST(FreeSigns, APageWithoutThemShowsNone)
     EXPECT_THAT(page->locator->rests.Items(), IsEmpty());
     EXPECT_THAT(MarksOn(*page, {0}), IsEmpty());
     EXPECT_THAT(StemlessChords(*page, 0), IsEmpty());
+    EXPECT_THAT(page->locator->arpeggios.Marks(), IsEmpty());
 }
 
 } // namespace
