@@ -35,7 +35,8 @@ bool TArpeggioList::AddMark(const TRect& piece, int staff, const std::vector<TSt
 void TArpeggioList::SetMarkStaves(TMark& mark, int staff, const std::vector<TStaffLines>& staves) const
 {
     const int count = static_cast<int>(staves.size());
-    const bool reachesUp = staff >= 1 && staff - 1 < count && staves[staff - 1].GetLinesAt(mark.rect.left).Bottom() > mark.rect.top;
+    const bool reachesUp =
+        staff >= 1 && staff - 1 < count && staves[staff - 1].GetLinesAt(mark.rect.left).Bottom() > mark.rect.top;
     const bool reachesDown = staff + 1 < count && staves[staff + 1].GetLinesAt(mark.rect.left).Top() < mark.rect.bottom;
     mark.firstStaff = reachesUp ? staff - 1 : staff;
     mark.lastStaff = reachesDown ? staff + 1 : staff;

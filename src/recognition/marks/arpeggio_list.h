@@ -20,7 +20,7 @@ public:
         TRect rect;
         int firstStaff = 0;
         int lastStaff = 0;
-        bool used = false;               // By a chord of the staff being applied.
+        bool used = false;                 // By a chord of the staff being applied.
         CArpeggioChunk* partner = nullptr; // The part made on the staff above.
     };
 

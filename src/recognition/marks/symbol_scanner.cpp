@@ -3,6 +3,7 @@
 #include "base/progress.h"
 #include "recognition/locator/symbol_locator.h"
 #include "recognition/marks/dynamics_matcher.h"
+#include "recognition/marks/measure_repeat_test.h"
 #include "recognition/marks/nearest_staff.h"
 #include "recognition/marks/rest_recognizer.h"
 #include "recognition/notes/hollow_head_finder.h"
@@ -299,6 +300,8 @@ bool CSymbolScanner::Classify(IProgress& progress)
         m_dynamics = std::make_unique<CDynamicsMatcher>(m_page);
     if ((m_flags & kScanHeads) && m_collector)
         m_heads = std::make_unique<CHollowHeadFinder>(m_page);
+    if (m_flags & kScanMeasureRepeats)
+        m_repeats = std::make_unique<CMeasureRepeatTest>(m_page.runs, m_page.staves);
     int spacing = 0;
     for (const TStaffLines& staff : m_page.staves)
         spacing += staff.lineSpacing;
@@ -318,6 +321,7 @@ bool CSymbolScanner::Classify(IProgress& progress)
     m_rests.reset();
     m_dynamics.reset();
     m_heads.reset();
+    m_repeats.reset();
     return finished;
 }
 
@@ -423,6 +427,13 @@ bool CSymbolScanner::TryCandidate(TRect& box)
             TRect copy = box;
             if (m_dynamics->Try(copy, staff))
                 return true;
+        }
+        bool weak = false;
+        if (TRect sign = box; m_repeats && m_repeats->Test(staff, sign, weak)) {
+            // A weak sign repeats only a bar that holds nothing else.
+            m_page.locator->measureRepeats.Add(staff, sign, weak ? 1 : 0);
+            m_page.findings.AddBox("repeats", sign, FindingColor::Brown, weak ? "weak" : "");
+            return true;
         }
     } catch (const CLocExc&) {
     }

@@ -16,6 +16,7 @@ namespace notavio {
 
 class CDynamicsMatcher;
 class CHollowHeadFinder;
+class CMeasureRepeatTest;
 class CStaffStemLists;
 class CRestRecognizer;
 class IProgress;
@@ -29,7 +30,8 @@ enum ScanFlags : uint32_t {
     kScanHeads = 0x0008, // Hollow heads without a stem, for the collector.
     kScanArpeggios = 0x0010,
     kScanDynamics = 0x0040, // Dynamics and pedal marks.
-    kScanPairs = 0x4000,    // After the single boxes, the unions of close pairs.
+    kScanMeasureRepeats = 0x0080,
+    kScanPairs = 0x4000, // After the single boxes, the unions of close pairs.
     kScanAll = 0xFFFFFFFF,
 };
 
@@ -89,6 +91,7 @@ private:
     std::unique_ptr<CRestRecognizer> m_rests;
     std::unique_ptr<CDynamicsMatcher> m_dynamics;
     std::unique_ptr<CHollowHeadFinder> m_heads;
+    std::unique_ptr<CMeasureRepeatTest> m_repeats;
     CStaffStemLists* m_collector = nullptr;
 };
 

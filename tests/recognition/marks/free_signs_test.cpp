@@ -1,5 +1,5 @@
-// Rests, whole-note chords, dynamics, pedal marks and arpeggios on small engraved pages, from the page to the located
-// signs.
+// Rests, whole-note chords, dynamics, pedal marks, arpeggios and bar repeats on small engraved pages, from the page to
+// the located signs.
 #include "base/progress.h"
 #include "images/gear.h"
 #include "recognition/barlines/find_barlines.h"
@@ -134,6 +134,18 @@ TEST(FreeSigns, ArpeggiosStandBesideTheirChords)
     }
 }
 
+TEST(FreeSigns, TheSignThatRepeatsABarIsFoundBetweenTheLines)
+{
+    const auto page = LocatePage("repeats.tif");
+    ASSERT_TRUE(page);
+    const std::vector<TLocMgrData>& signs = page->locator->measureRepeats.Items();
+    ASSERT_EQ(signs.size(), 1u);
+    const TStaffSample lines = page->staves[0].GetLinesAt(signs[0].rect.left);
+    EXPECT_GE(signs[0].rect.top, lines.rows[1] - page->staves[0].lineSpacing / 4);
+    EXPECT_LE(signs[0].rect.bottom, lines.rows[3] + page->staves[0].lineSpacing / 4);
+    EXPECT_EQ(signs[0].value, 0); // Clearly the sign.
+}
+
 TEST(FreeSigns, APageWithoutThemShowsNone)
 {
     const auto page = LocatePage("notes_only.tif");
@@ -142,6 +154,7 @@ TEST(FreeSigns, APageWithoutThemShowsNone)
     EXPECT_THAT(MarksOn(*page, {0}), IsEmpty());
     EXPECT_THAT(StemlessChords(*page, 0), IsEmpty());
     EXPECT_THAT(page->locator->arpeggios.Marks(), IsEmpty());
+    EXPECT_THAT(page->locator->measureRepeats.Items(), IsEmpty());
 }
 
 } // namespace
