@@ -15,6 +15,12 @@ struct TBox {
     TBox(const TRect& box, const TShapeContext& context) : w(box.Width()), h(box.Height()), s(context.s) {}
 };
 
+// At least so many line spacings wide and high.
+bool IsAtLeast(const TRect& box, const TShapeContext& context, double width, double height)
+{
+    return box.Width() >= width * context.s && box.Height() >= height * context.s;
+}
+
 double Density(const TRect& box, const TShapeContext& context)
 {
     return double(context.features.ink) / (double(box.Width()) * box.Height());
@@ -127,8 +133,7 @@ bool HasLetterS(const TRect& box, const TShapeContext& context)
 
 int CDynamicMF::MatchShape(const TRect& box, const TShapeContext& context) const
 {
-    const TBox b(box, context);
-    if (b.w < 2 * b.s || b.h < 2 * b.s)
+    if (!IsAtLeast(box, context, 2, 2))
         return -1;
     const int score = DistanceScore(context.features);
     return score >= 0 && IsLeftLetterM(box, context) && IsRightLetterF(box, context) ? score : -1;
@@ -164,8 +169,7 @@ int CDynamicFF::MatchShape(const TRect& box, const TShapeContext& context) const
 
 int CDynamicSF::MatchShape(const TRect& box, const TShapeContext& context) const
 {
-    const TBox b(box, context);
-    if (b.w < 2 * b.s || b.h < 2 * b.s)
+    if (!IsAtLeast(box, context, 2, 2))
         return -1;
     const int score = DistanceScore(context.features);
     return score >= 0 && HasLetterS(box, context) && IsRightLetterF(box, context) ? score : -1;
@@ -173,16 +177,14 @@ int CDynamicSF::MatchShape(const TRect& box, const TShapeContext& context) const
 
 int CDynamicSFZ::MatchShape(const TRect& box, const TShapeContext& context) const
 {
-    const TBox b(box, context);
-    if (b.w < 2.8 * b.s || b.h < 2.8 * b.s)
+    if (!IsAtLeast(box, context, 2.8, 2.8))
         return -1;
     return DistanceScore(context.features);
 }
 
 int CDynamicPP::MatchShape(const TRect& box, const TShapeContext& context) const
 {
-    const TBox b(box, context);
-    if (b.w < 2.4 * b.s || b.h < 1.4 * b.s)
+    if (!IsAtLeast(box, context, 2.4, 1.4))
         return -1;
     const int score = DistanceScore(context.features);
     return score >= 0 && IsRightLetterP(box, context) && IsLeftLetterP(box, context) ? score : -1;
@@ -210,8 +212,7 @@ int CDynamicMP::MatchShape(const TRect& box, const TShapeContext& context) const
 // The p stands right of the f, from the f's crossbar down.
 int CDynamicFP::MatchShape(const TRect& box, const TShapeContext& context) const
 {
-    const TBox b(box, context);
-    if (b.w < 2 * b.s || b.h < 2 * b.s)
+    if (!IsAtLeast(box, context, 2, 2))
         return -1;
     const int score = DistanceScore(context.features);
     if (score < 0)
@@ -224,7 +225,7 @@ int CDynamicFP::MatchShape(const TRect& box, const TShapeContext& context) const
     for (int row = box.top; row < box.bottom; ++row) {
         const TRun beside = runs.FindColumnRun(box.right, row);
         const TRun across = runs.FindRowRun(box.right, row);
-        if (beside.ink || box.right - across.start < 0.1 * b.s) {
+        if (beside.ink || box.right - across.start < 0.1 * context.s) {
             pTop = row;
             break;
         }
@@ -237,7 +238,7 @@ int CDynamicFP::MatchShape(const TRect& box, const TShapeContext& context) const
         return -1;
     const TProfile columns = runs.ColumnProjection({box.left, box.top, pLeft, box.bottom});
     for (int x = 1; x < columns.Size(); ++x) {
-        if (columns[x] - columns[x - 1] > b.s)
+        if (columns[x] - columns[x - 1] > context.s)
             return -1;
     }
     return score;

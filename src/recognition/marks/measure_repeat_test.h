@@ -56,7 +56,7 @@ private:
     const std::vector<TStaffLines>& m_staves;
     int m_staff = 0;
     int m_left = 0, m_top = 0, m_right = 0, m_bottom = 0; // Right and bottom included.
-    int m_l2 = 0, m_l3 = 0, m_l4 = 0;                    // The second, third and fourth line.
+    int m_l2 = 0, m_l3 = 0, m_l4 = 0;                     // The second, third and fourth line.
     int m_mergeGap = 2;
     int m_stateLimit = 2;
     int m_rowMinimum = 3;
