@@ -44,9 +44,6 @@ public:
     // a stroke gets the box tightened to its ink; a block rest keeps the box as offered.
     bool Recognize(TRect& box, int staff, int& code, int& value);
 
-    // The stem and hook boxes of the last flagged-rest test, for drawing what was seen.
-    const TRect& StemBox() const { return m_stem.box; }
-
 private:
     struct TStem {
         TRect box;
