@@ -44,16 +44,19 @@ TRun RunBefore(const CRunLengthImage& runs, const TRun& run, int row)
 // Bass clef
 
 constexpr TFuzzyRule kFRules[] = {
-    {1.0, 0.0, 0.0, 0.125, 0.25}, {1.0, 0.33, 0.55, 0.8, 1.0}, {1.0, 0.8, 1.2, 2.0, 3.0},
-    {1.0, 1.0, 1.45, 6.0, 10.0},  {1.0, 0.175, 0.38, 0.8, 1.0}, {1.0, 0.0, 0.1, 0.3, 0.5},
-    {1.0, 0.8, 1.05, 3.0, 4.0},   {1.5, 0.15, 0.4, 1.0, 1.0},   {1.5, 0.0, 1.75, 2.25, 4.0},
-    {1.5, 0.05, 0.2, 1.0, 1.0},   {1.5, 0.0, 0.11, 2.0, 2.0},
+    {1.0, 0.0, 0.0, 0.125, 0.25}, {1.0, 0.33, 0.55, 0.8, 1.0}, {1.0, 0.8, 1.2, 2.0, 3.0},  {1.0, 1.0, 1.45, 6.0, 10.0},
+    {1.0, 0.175, 0.38, 0.8, 1.0}, {1.0, 0.0, 0.1, 0.3, 0.5},   {1.0, 0.8, 1.05, 3.0, 4.0}, {1.5, 0.15, 0.4, 1.0, 1.0},
+    {1.5, 0.0, 1.75, 2.25, 4.0},  {1.5, 0.05, 0.2, 1.0, 1.0},  {1.5, 0.0, 0.11, 2.0, 2.0},
 };
 
 class CFClefScorer {
 public:
     CFClefScorer(const TClefScoring& scoring, const TRect& box, ClefPlace place)
-        : m_runs(scoring.runs), m_box(box), m_w(box.Width()), m_h(box.Height()), m_place(place),
+        : m_runs(scoring.runs),
+          m_box(box),
+          m_w(box.Width()),
+          m_h(box.Height()),
+          m_place(place),
           m_gaps(GetStaffGaps(scoring, box))
     {
     }
@@ -348,8 +351,8 @@ double CFClefScorer::EyeCurve() const
                 }
             } else if (stage == 1) {
                 const int gc = (run.start + run.end) / 2;
-                const bool inkAbove = r < m_top + 4 || m_runs.IsInk(gc, y) || m_runs.IsInk(gc, y - 1) ||
-                                      m_runs.IsInk(gc, y - 2);
+                const bool inkAbove =
+                    r < m_top + 4 || m_runs.IsInk(gc, y) || m_runs.IsInk(gc, y - 1) || m_runs.IsInk(gc, y - 2);
                 if (!run.ink && gc > firstStart + (w + 2) / 4 && gc <= right - w / 3 && run.Length() > (w + 8) / 16 &&
                     inkAbove) {
                     gap = run;
@@ -443,15 +446,25 @@ double CFClefScorer::Score(TRect& box)
 
 constexpr TFuzzyRule kGTopRules[] = {{1.0, -0.5, -0.25, 0.05, 0.25}, {1.0, -0.4, -0.4, -0.2, 0.05}};
 constexpr TFuzzyRule kGRules[] = {
-    {},                              {1.0, 0.85, 1.0, 1.5, 1.75},  {1.0, 1.7, 2.1, 3.0, 3.66},
-    {1.0, -0.25, -0.125, 0.1, 0.24}, {1.0, 0.01, 0.165, 0.27, 0.52}, {1.0, 0.22, 0.5, 0.8, 0.95},
-    {1.25, 0.0, 0.1, 0.33, 0.5},     {1.5, 0.05, 0.25, 0.8, 1.1},  {1.5, 0.1, 0.75, 8.0, 8.0},
+    {},
+    {1.0, 0.85, 1.0, 1.5, 1.75},
+    {1.0, 1.7, 2.1, 3.0, 3.66},
+    {1.0, -0.25, -0.125, 0.1, 0.24},
+    {1.0, 0.01, 0.165, 0.27, 0.52},
+    {1.0, 0.22, 0.5, 0.8, 0.95},
+    {1.25, 0.0, 0.1, 0.33, 0.5},
+    {1.5, 0.05, 0.25, 0.8, 1.1},
+    {1.5, 0.1, 0.75, 8.0, 8.0},
 };
 
 class CGClefScorer {
 public:
     CGClefScorer(const TClefScoring& scoring, const TRect& box)
-        : m_runs(scoring.runs), m_box(box), m_w(box.Width()), m_h(box.Height()), m_extension(box.Height() / 4),
+        : m_runs(scoring.runs),
+          m_box(box),
+          m_w(box.Width()),
+          m_h(box.Height()),
+          m_extension(box.Height() / 4),
           m_ext{box.left, box.top - box.Height() / 4, box.right, box.bottom + box.Height() / 4}
     {
     }
@@ -758,8 +771,8 @@ double CGClefScorer::LowerBowl() const
         if (sides[i].left < 0)
             continue;
         const int width = sides[i].right - sides[i].left;
-        const bool steady =
-            i + 1 == std::ssize(sides) || i == 0 || sides[i - 1].left < 0 || std::abs(sides[i].right - sides[i - 1].right) < wt / 8;
+        const bool steady = i + 1 == std::ssize(sides) || i == 0 || sides[i - 1].left < 0 ||
+                            std::abs(sides[i].right - sides[i - 1].right) < wt / 8;
         if (width > bestWidth && steady) {
             best = i;
             bestWidth = width;
@@ -793,8 +806,8 @@ double CGClefScorer::LowerBowl() const
     const int rightStroke = r - cr;
     const int wider = std::max(leftStroke, rightStroke);
     const int thinner = std::min(leftStroke, rightStroke);
-    if (r - l < (3 * wt + 2) / 4 || std::abs(leftStroke - rightStroke) >= tol ||
-        (thinner > 0 && wider > 6 * thinner) || row >= m_bottom - s / 4)
+    if (r - l < (3 * wt + 2) / 4 || std::abs(leftStroke - rightStroke) >= tol || (thinner > 0 && wider > 6 * thinner) ||
+        row >= m_bottom - s / 4)
         return Unmeasured(kGRules[8]);
 
     const int cx = (l + r) / 2;
@@ -888,7 +901,7 @@ double CGClefScorer::LowerBowl() const
         testInner(leftList[i].end, leftList[i].row);
         if (i > 0) {
             for (const auto& [now, was] : {std::pair{leftList[i].first, leftList[i - 1].first},
-                                          std::pair{leftList[i].end, leftList[i - 1].end}}) {
+                                           std::pair{leftList[i].end, leftList[i - 1].end}}) {
                 good += now > was;
                 bad += now < was;
             }
@@ -899,7 +912,7 @@ double CGClefScorer::LowerBowl() const
         testInner(rightList[i].first, rightList[i].row);
         if (i > 0) {
             for (const auto& [now, was] : {std::pair{rightList[i].first, rightList[i - 1].first},
-                                          std::pair{rightList[i].end, rightList[i - 1].end}}) {
+                                           std::pair{rightList[i].end, rightList[i - 1].end}}) {
                 good += now < was;
                 bad += now > was;
             }
@@ -975,7 +988,10 @@ constexpr TFuzzyRule kCRules[] = {
 class CCClefScorer {
 public:
     CCClefScorer(const TClefScoring& scoring, const TRect& box)
-        : m_runs(scoring.runs), m_box(box), m_w(box.Width()), m_h(box.Height()),
+        : m_runs(scoring.runs),
+          m_box(box),
+          m_w(box.Width()),
+          m_h(box.Height()),
           m_ext{box.left, box.top - box.Height() / 3, box.right, box.bottom + box.Height() / 3}
     {
     }

@@ -35,8 +35,12 @@ struct TCandidate {
 class CClefSearch {
 public:
     CClefSearch(const TPageState& page, int staff, const TRect& region, const TStaffExtent& extent, ClefPlace place)
-        : m_page(page), m_scoring{page.runs, page.staves[staff], page.shortUnit}, m_region(region), m_extent(extent),
-          m_place(place), m_height(region.Height())
+        : m_page(page),
+          m_scoring{page.runs, page.staves[staff], page.shortUnit},
+          m_region(region),
+          m_extent(extent),
+          m_place(place),
+          m_height(region.Height())
     {
     }
 
@@ -408,11 +412,10 @@ std::vector<TClefFinding> FindClefChanges(const TPageState& page, int staff, con
     const TStaffSample atLeft = lines.GetLinesAt(gap.left);
     const TStaffSample atRight = lines.GetLinesAt(gap.right);
     const int height = (atLeft.Height() + atRight.Height() + page.shortUnit + 1) / 2;
-    const TStaffExtent extent{
-        {std::max(gap.left, 0), std::max(atLeft.Top(), 0), std::min(gap.right, page.Width()),
-         std::min(atLeft.Bottom(), page.Height())},
-        {std::max(gap.left, 0), std::max(atRight.Top(), 0), std::min(gap.right, page.Width()),
-         std::min(atRight.Bottom(), page.Height())}};
+    const TStaffExtent extent{{std::max(gap.left, 0), std::max(atLeft.Top(), 0), std::min(gap.right, page.Width()),
+                               std::min(atLeft.Bottom(), page.Height())},
+                              {std::max(gap.left, 0), std::max(atRight.Top(), 0), std::min(gap.right, page.Width()),
+                               std::min(atRight.Bottom(), page.Height())}};
     const int top = (extent.left.top + extent.right.top) / 2;
     const int bottom = (extent.left.bottom + extent.right.bottom) / 2;
     TRect probe{0, top, std::min(extent.left.right + 3 * height / 8, page.Width() - 1), bottom};
