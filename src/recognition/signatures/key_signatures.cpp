@@ -26,18 +26,12 @@ constexpr TKeyTable kTenorKeys{{130, 134, 131, 135, 132, 136, 133}, {133, 136, 1
 const TKeyTable* FindTable(FoundClef clef)
 {
     switch (clef) {
-    case FoundClef::G:
-        return &kTrebleKeys;
-    case FoundClef::F:
-        return &kBassKeys;
-    case FoundClef::CSecondLine:
-        return &kSopranoKeys;
-    case FoundClef::CThirdLine:
-        return &kAltoKeys;
-    case FoundClef::CFourthLine:
-        return &kTenorKeys;
-    default:
-        return nullptr;
+    case FoundClef::G: return &kTrebleKeys;
+    case FoundClef::F: return &kBassKeys;
+    case FoundClef::CSecondLine: return &kSopranoKeys;
+    case FoundClef::CThirdLine: return &kAltoKeys;
+    case FoundClef::CFourthLine: return &kTenorKeys;
+    default: return nullptr;
     }
 }
 
@@ -139,8 +133,8 @@ int LocateSharp(const TKeyContext& context, TRect& box, int code)
     r.left = centre - d;
     r.right = limit > 0 ? limit : centre + d;
     const bool onLine = code % 2 == 0;
-    const auto upper = SharpBandEdges(Columns(runs, r.left, y - h / 4, r.left + 2 * d, y), centre, d, onLine, false,
-                                      r.right);
+    const auto upper =
+        SharpBandEdges(Columns(runs, r.left, y - h / 4, r.left + 2 * d, y), centre, d, onLine, false, r.right);
     if (!upper)
         return 0;
     const auto lower =
@@ -237,7 +231,8 @@ int Locate(const TKeyContext& context, KeyAccidental kind, TRect& box, int code,
 {
     const auto locate = [&](int at) {
         TRect found = box;
-        const int score = kind == KeyAccidental::Sharp ? LocateSharp(context, found, at) : LocateFlat(context, found, at);
+        const int score =
+            kind == KeyAccidental::Sharp ? LocateSharp(context, found, at) : LocateFlat(context, found, at);
         if (score > 0)
             box = found;
         return score;

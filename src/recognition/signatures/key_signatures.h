@@ -21,7 +21,7 @@ constexpr int kTopLineCode = 136;
 
 struct TKeyReading {
     bool flats = false;
-    int count = 0;                                        // 0 for none.
+    int count = 0;                                         // 0 for none.
     std::array<TRect, kMaxKeyAccidentals + 1> accidentals; // The first `count` are found.
 
     explicit operator bool() const { return count > 0; }
