@@ -17,8 +17,8 @@ struct TKeyTable {
     bool retries; // Whether an accidental not found is looked for an octave away.
 };
 
-constexpr TKeyTable kTrebleKeys{{136, 133, 137, 134, 131, 135, 132}, {132, 135, 131, 134, 130, 133, 136}, false};
-constexpr TKeyTable kBassKeys{{134, 131, 135, 132, 129, 133, 130}, {130, 133, 129, 132, 128, 131, 134}, false};
+constexpr TKeyTable kTrebleKeys{{136, 133, 137, 134, 131, 135, 132}, {132, 135, 131, 134, 130, 133, 129}, false};
+constexpr TKeyTable kBassKeys{{134, 131, 135, 132, 129, 133, 130}, {130, 133, 129, 132, 128, 131, 127}, false};
 constexpr TKeyTable kSopranoKeys{{133, 130, 134, 131, 135, 132, 136}, {129, 132, 128, 131, 134, 137, 133}, true};
 constexpr TKeyTable kAltoKeys{{135, 132, 136, 133, 137, 134, 131}, {131, 134, 130, 133, 129, 132, 128}, true};
 constexpr TKeyTable kTenorKeys{{130, 134, 131, 135, 132, 136, 133}, {133, 136, 132, 135, 131, 134, 130}, true};

@@ -24,11 +24,17 @@ struct TStaffSigns {
 };
 
 constexpr int kVoteSlots = 20;
+constexpr int kFiveLines = 5;
 
 TStaffSigns FindOpeningSigns(TPageState& page, int staff)
 {
     const TStaffLines& lines = page.staves[staff];
     TStaffSigns signs;
+    // The shapes and places of the signs are those of a five-line staff.
+    if (lines.LineCount() != kFiveLines) {
+        signs.end = signs.keyEnd = {lines.left, lines.First().Top(), lines.left, lines.First().Bottom()};
+        return signs;
+    }
     const TClefFinding clef = FindStaffClef(page, staff);
     signs.clef = clef.kind;
     signs.clefBox = clef.kind != FoundClef::None
@@ -93,6 +99,8 @@ void ReadSystemTimeSignatures(TPageState& page, const TStaffRange& system, std::
     for (int staff = system.first; staff < system.end; ++staff) {
         TStaffSigns& own = signs[staff];
         TRect box = own.end;
+        if (page.staves[staff].LineCount() != kFiveLines)
+            continue;
         own.time = ReadTimeSignature({page.runs, page.staves[staff], u}, box);
         if (own.time != kNoTime) {
             own.end = box;

@@ -49,8 +49,15 @@ int Mean(const TProfile& p, int from, int to)
 class CDigit {
 public:
     CDigit(const TDigitReader& reader, const TRect& box, int middleRow)
-        : m_runs(reader.runs), m_unit(reader.shortUnit), m_box(box), m_w(box.Width()), m_h(box.Height()),
-          m_m(middleRow - box.top), m_middleRow(middleRow), m_w2(m_w >> 1), m_w4(m_w >> 2)
+        : m_runs(reader.runs),
+          m_unit(reader.shortUnit),
+          m_box(box),
+          m_w(box.Width()),
+          m_h(box.Height()),
+          m_m(middleRow - box.top),
+          m_middleRow(middleRow),
+          m_w2(m_w >> 1),
+          m_w4(m_w >> 2)
     {
     }
 
@@ -248,13 +255,12 @@ int CDigit::TraceHole(const TRect& half, int startRow, bool upper) const
         --y;
 
     int probe = *s;
-    std::optional<TRun> firstPaper;
+    std::optional<TRun> topPaper; // On the row below the upper edge, where the walls are first recorded.
     for (; y > top; --y) {
         const TRun run = m_runs.FindRowRun(probe, y);
         if (run.ink)
             break;
-        if (!firstPaper)
-            firstPaper = run;
+        topPaper = run;
         if (run.start < left)
             return kOpenLeft;
         if (run.end > right)
@@ -270,7 +276,7 @@ int CDigit::TraceHole(const TRect& half, int startRow, bool upper) const
     };
     std::vector<TWalls> walls;
     int clipped = 0;
-    probe = firstPaper ? firstPaper->start : c;
+    probe = topPaper ? topPaper->start : c;
     for (int row = upperEdge + 1; row < bottom && std::ssize(walls) < kMaxTracedRows; ++row) {
         const TRun hole = m_runs.FindRowRun(probe, row);
         if (hole.ink)
@@ -386,8 +392,8 @@ bool CDigit::FiveHole() const
         const TRun run = m_runs.FindRowRun(c, row);
         openRight = !run.ink && run.start > m_box.left && run.end > m_box.right;
     }
-    const int d = TraceHole({m_box.left, (m_box.top + m_box.bottom) / 2 + 1, m_box.right, m_box.bottom},
-                            m_box.bottom - 1, false);
+    const int d =
+        TraceHole({m_box.left, (m_box.top + m_box.bottom) / 2 + 1, m_box.right, m_box.bottom}, m_box.bottom - 1, false);
     return openRight && d != kNoHole && LeftSide(d) != 0 && RightSide(d) == 0;
 }
 
@@ -433,9 +439,9 @@ int CDigit::FourDiagonal() const
     int y3 = y2 + 1;
     for (; y3 < middle; ++y3) {
         const TRun run = m_runs.FindRowRun(left + (3 * w + 2) / 4, y3);
-        const bool goesOn = run.ink ? (run.start <= left || run.end >= right + w / 4) &&
-                                          (run.end >= right || run.start <= left - w / 4)
-                                    : run.start <= left && run.end >= right;
+        const bool goesOn =
+            run.ink ? (run.start <= left || run.end >= right + w / 4) && (run.end >= right || run.start <= left - w / 4)
+                    : run.start <= left && run.end >= right;
         if (!goesOn)
             break;
     }
@@ -534,10 +540,9 @@ int CDigit::Read() const
     }
 
     const TProfile left = LeftHalfRows();
-    const bool fiveLeft =
-        std::min(Min(left, h >> 2, m_m), Min(left, m_m, (3 * h + 2) / 4)) <= (3 * w2 + 4) / 8 &&
-        ArgMaxOfRange(left, h >> 3, m_m - (h >> 3)) <= (3 * h + 4) / 8 &&
-        ArgMaxOfRange(left, m_m + (h >> 3), (7 * h + 4) / 8) >= (5 * h + 4) / 8;
+    const bool fiveLeft = std::min(Min(left, h >> 2, m_m), Min(left, m_m, (3 * h + 2) / 4)) <= (3 * w2 + 4) / 8 &&
+                          ArgMaxOfRange(left, h >> 3, m_m - (h >> 3)) <= (3 * h + 4) / 8 &&
+                          ArgMaxOfRange(left, m_m + (h >> 3), (7 * h + 4) / 8) >= (5 * h + 4) / 8;
     if (fiveLeft && Min(RightHalfRows(), h >> 2, m_m - (h >> 6)) <= (w2 + 2) / 4 && FiveHole())
         return 5;
 

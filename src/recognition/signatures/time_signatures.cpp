@@ -15,7 +15,9 @@ constexpr int kNotBarline = 1028;
 class CTimeShapes {
 public:
     explicit CTimeShapes(const TTimeContext& context)
-        : m_runs(context.runs), m_staff(context.staff), m_u(std::max(context.shortUnit, 1)),
+        : m_runs(context.runs),
+          m_staff(context.staff),
+          m_u(std::max(context.shortUnit, 1)),
           m_h(context.staff.First().Height())
     {
     }
@@ -119,8 +121,7 @@ int CTimeShapes::Cut(TRect& box, const TStaffSample& lines, const TRect& window,
     return kCutTime;
 }
 
-int CTimeShapes::Common(TRect& box, const TStaffSample& lines, const TRect& window, int x0, int x1,
-                        int threshold) const
+int CTimeShapes::Common(TRect& box, const TStaffSample& lines, const TRect& window, int x0, int x1, int threshold) const
 {
     const int u = m_u;
     const int h = m_h;
@@ -231,8 +232,8 @@ int CTimeShapes::Digits(TRect& signsEnd) const
             continue;
         }
         const int mid = (us + ls) / 2;
-        const TProfile glyph = Columns(std::max(mid - h / 4, window.left), lines.Row(0), (ue + le) / 2 + h / 2,
-                                       lines.Row(4));
+        const TProfile glyph =
+            Columns(std::max(mid - h / 4, window.left), lines.Row(0), (ue + le) / 2 + h / 2, lines.Row(4));
         const int g = std::max((glyph.min + glyph.mean) / 2, glyph.min + glyph.min / 2);
         int gl = mid;
         while (gl > glyph.origin && glyph.At(gl - 1) > g)
@@ -252,8 +253,8 @@ int CTimeShapes::Digits(TRect& signsEnd) const
         const TRect candidate{gl, lines.Row(0), gr, lines.Row(4)};
         if (gr - gl >= h / 8 && SpacesLookLikeDigits(candidate, lines)) {
             const int inset = (candidate.Width() + 4) / 8;
-            const TProfile core = Columns(candidate.left + inset, candidate.top, candidate.right - inset,
-                                          candidate.bottom);
+            const TProfile core =
+                Columns(candidate.left + inset, candidate.top, candidate.right - inset, candidate.bottom);
             if (core.mean >= candidate.Height() - candidate.Height() / 16 || IsBarlineLike(candidate) == 0)
                 return kNoTime;
             const TTimeDigits digits = ReadTimeDigits(reader, m_staff, candidate);
@@ -499,8 +500,7 @@ bool CTimeShapes::StartsTime(const TRect& given) const
     const auto [a2, b2] = strokeRun(b1 + u);
     const int w1 = b1 - a1;
     const int w2 = b2 - a2;
-    return w1 > 0 && w2 > 0 && std::abs(w1 - w2) >= u && w1 > u + (u + 1) / 2 && w2 <= u + (u + 1) / 2 &&
-           a2 - b1 >= u;
+    return w1 > 0 && w2 > 0 && std::abs(w1 - w2) >= u && w1 > u + (u + 1) / 2 && w2 <= u + (u + 1) / 2 && a2 - b1 >= u;
 }
 
 } // namespace
