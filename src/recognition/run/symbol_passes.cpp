@@ -6,6 +6,7 @@
 #include "recognition/locator/loc_exc.h"
 #include "recognition/notes/note_passes.h"
 #include "recognition/page/page_state.h"
+#include "recognition/signatures/signature_pass.h"
 #include "recognition/text/page_text.h"
 
 #include <iterator>
@@ -30,6 +31,7 @@ void OnEachStaff(TPageState& page, IProgress& progress)
 
 constexpr TPass kPasses[] = {
     RecognizePageText,
+    OnPage<FindSignatures>,
     OnEachStaff<LoadStaffStems>,
     OnPage<ShareCrossStaffStems>,
     OnPage<FindBeams>,

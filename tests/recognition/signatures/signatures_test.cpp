@@ -1,0 +1,66 @@
+#include "recognition/signatures/signature_pass.h"
+
+#include "images/gear.h"
+#include "recognition/barlines/find_barlines.h"
+#include "recognition/locator/symbol_locator.h"
+#include "recognition/page/page_state.h"
+#include "recognition/staves/find_staves.h"
+
+#include "tests/support/files.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+
+namespace notavio {
+namespace {
+
+// Each item as the staff, the kind and the values of a sign, from left to right.
+std::vector<std::string> Describe(const CSymbolLocator& locator)
+{
+    std::vector<std::string> signs;
+    for (const TLocMgrData& clef : locator.clefs.Items())
+        signs.push_back(std::to_string(clef.staff) + " clef " + std::to_string(clef.value));
+    for (const TKeySignItem& key : locator.keySigns.Items())
+        signs.push_back(std::to_string(key.staff) + " key " + std::to_string(key.count) + (key.flats ? "b" : "#"));
+    for (const TTimeSignItem& time : locator.timeSigns.Items())
+        signs.push_back(std::to_string(time.staff) + " time " + std::to_string(time.numerator) + "/" +
+                        std::to_string(time.denominator));
+    return signs;
+}
+
+class Signatures : public testing::Test {
+protected:
+    void Recognize(const char* name)
+    {
+        ASSERT_TRUE(m_holder.LoadPage(TestData(name), 1));
+        m_page = std::make_unique<TPageState>(m_holder.GetImage(), m_holder.GetResolution().Mean());
+        ASSERT_TRUE(FindStaves(*m_page));
+        FindBarlines(*m_page);
+        FindSignatures(*m_page);
+    }
+
+    CGear m_holder;
+    std::unique_ptr<TPageState> m_page;
+};
+
+// Treble, bass, alto and treble clefs; keys of 3 sharps, 4 flats, 2 sharps, 7 flats and 7 sharps; 3/4, 6/8, common
+// time, cut time and 12/8.
+TEST_F(Signatures, EachLineOpensWithItsClefKeyAndTime)
+{
+    Recognize("pages/signatures.tif");
+    EXPECT_THAT(Describe(*m_page->locator),
+                testing::IsSupersetOf({"0 clef 1", "0 key 3#", "0 time 3/4", "1 clef 2", "1 key 4b", "1 time 6/8",
+                                       "2 clef 4", "2 key 2#", "2 time 0/4", "3 clef 1", "3 key 7b", "4 clef 1",
+                                       "4 key 7#", "4 time 12/8"}));
+}
+
+TEST_F(Signatures, TheNotesOfEachStaffBeginBehindItsSigns)
+{
+    Recognize("pages/signatures.tif");
+    for (const TTimeSignItem& time : m_page->locator->timeSigns.Items())
+        EXPECT_GE(m_page->barlines[time.staff].records.front().MusicStart(), time.rect.right) << time.staff;
+}
+
+} // namespace
+} // namespace notavio
