@@ -145,8 +145,11 @@ bool CArcheRecognizer::TraceInnerArcBelow(const TRect& seed)
     return left && right && ShapeArc(seed, *left, *right, true, arc) && FinishInnerArc(arc);
 }
 
+// A beam inside the staff gives a seed too, but a thick one.
 bool CArcheRecognizer::TraceInnerArcAbove(const TRect& seed)
 {
+    if (!IsThinSeed(seed))
+        return false;
     const auto left = TraceEnd(seed.left, seed.top, kDown, true, false);
     const auto right = TraceEnd(seed.right - 1, seed.top, kDown, false, false);
     CArcheInfo arc = NewArc();

@@ -95,6 +95,7 @@ void CArcheRecognizer::LocatePage(TPageState& page)
     RemoveCrossedArcs();
     if (FindTuplets())
         CompleteTuplets();
+    AddFindings(page.findings);
 }
 
 // Top down the seeds are the upper edges of strokes, bottom up their lower edges.

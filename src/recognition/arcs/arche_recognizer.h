@@ -16,6 +16,7 @@
 
 namespace notavio {
 
+class CFindings;
 class CLocBeamPage;
 class CRunLengthImage;
 class CScoreBuilder;
@@ -39,6 +40,7 @@ public:
     // The page's runs must show the page as it was before erasing.
     void LocatePage(TPageState& page);
     void ApplyToScore(CScoreBuilder& builder);
+    void AddFindings(CFindings& findings) const;
 
     const std::vector<std::unique_ptr<CArcheInfo>>& Arcs() const { return m_arcs; }
     const std::vector<std::unique_ptr<CTuplet>>& Tuplets() const { return m_tuplets; }

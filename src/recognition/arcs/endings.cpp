@@ -28,10 +28,12 @@ double CArcheRecognizer::MeanLineThickness(int left, int row, int right, const T
     return columns > 0 ? double(sum) / columns : 0;
 }
 
+// The seeds of one line on its rows may start a column apart, where the hook joins it.
 bool CArcheRecognizer::IsInsideEnding(const TRect& rect) const
 {
+    const int slack = T() / 5 + 1;
     for (const CEnding& ending : m_endings) {
-        const TRect& e = ending.rect;
+        const TRect e = ending.rect.Inflated(slack, 0);
         if (rect.left >= e.left && rect.right <= e.right && rect.top >= e.top && rect.bottom <= e.bottom)
             return true;
     }
