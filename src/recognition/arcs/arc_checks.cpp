@@ -4,8 +4,8 @@
 
 #include "recognition/builder/score_builder.h"
 #include "recognition/locator/symbol_locator.h"
-#include "recognition/page/page_state.h"
 #include "recognition/page/horz_line_follower.h"
+#include "recognition/page/page_state.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -190,11 +190,8 @@ void CArcheRecognizer::ApplyArc(CArcheInfo& arc, CScoreBuilder& builder, bool al
         arc.made = true;
         return;
     }
-    const TLocatedArc located{.start = arc.leftEnd,
-                              .end = arc.rightEnd,
-                              .isBelow = arc.below,
-                              .curveBox = arc.apex,
-                              .innerBox = arc.bounds};
+    const TLocatedArc located{
+        .start = arc.leftEnd, .end = arc.rightEnd, .isBelow = arc.below, .curveBox = arc.apex, .innerBox = arc.bounds};
     const ArcKind made = builder.MakeArc(arc.staff, located, allowSlur);
     arc.made = made != ArcKind::None;
     if (made == ArcKind::Tie)

@@ -68,7 +68,8 @@ std::optional<TPoint> CArcheRecognizer::TraceEnd(int x, int y, int rowStep, bool
         }
 
         if (!IsMoving(run, previous)) {
-            if (std::abs(run.end - plateau.end) <= kSmallestMove || std::abs(run.start - plateau.start) <= kSmallestMove) {
+            if (std::abs(run.end - plateau.end) <= kSmallestMove ||
+                std::abs(run.start - plateau.start) <= kSmallestMove) {
                 ++count;
             } else {
                 plateau = previous;

@@ -28,7 +28,7 @@ struct TStaffSample;
 // A volta bracket over the bars that are played on one time through.
 struct CEnding {
     int staff = 0;
-    TRect rect; // The line's ends and top row, down to the lowest row of a hook.
+    TRect rect;      // The line's ends and top row, down to the lowest row of a hook.
     int numbers = 0; // Bit n - 1 for the number n.
     bool leftHook = false;
     bool rightHook = false;
@@ -48,8 +48,7 @@ public:
 
     // Tuplet numbers. Both give -1 for nothing readable.
     int ReadTupletNumber(TRect& out, const TRect& in, const TStaveParams& params);
-    int ReadNumberNear(TRect& out, const TStaveParams& params, const TRect& in, bool single,
-                       std::vector<TRect>& tried);
+    int ReadNumberNear(TRect& out, const TStaveParams& params, const TRect& in, bool single, std::vector<TRect>& tried);
     // The first digit read in the box, which becomes the digit's own.
     int RecognizeDigitIn(TRect& rect, const TStaveParams& params) const;
     // Stretches a horizontal line along its row to its ends; with `top` also gives the highest row it reached.

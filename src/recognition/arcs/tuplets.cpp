@@ -190,8 +190,9 @@ void CArcheRecognizer::LocateBeamedTuplet(const CLocBeamPage& beam)
         const int cx = box.Center().x;
         const bool intoStaff = stemsDown ? box.top < Bottom(cx) : box.bottom > Top(cx);
         if (intoStaff) {
-            const TRect outside = stemsDown ? TRect{box.left, Bottom(cx) + S() / 2, box.right, Bottom(cx) + S() / 2 + 2 * S()}
-                                            : TRect{box.left, Top(cx) - S() / 2 - 2 * S(), box.right, Top(cx) - S() / 2};
+            const TRect outside = stemsDown
+                                      ? TRect{box.left, Bottom(cx) + S() / 2, box.right, Bottom(cx) + S() / 2 + 2 * S()}
+                                      : TRect{box.left, Top(cx) - S() / 2 - 2 * S(), box.right, Top(cx) - S() / 2};
             number = ReadTupletNumber(digits, outside, m_params);
         }
     }

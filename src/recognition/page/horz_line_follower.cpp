@@ -166,7 +166,7 @@ void CHorzLineFollower::Continue(int direction)
     const TRect oldAccepted = m_accepted;
     const TRect oldMeasured = m_measured;
     const TRect probe{run.start, oldMeasured.top, run.end, oldMeasured.bottom};
-    if (!TryAt(probe, direction < 0, direction > 0) && !TryBody(probe)) {
+    if (!TryAt(probe, direction<0, direction> 0) && !TryBody(probe)) {
         m_accepted = oldAccepted;
         m_measured = oldMeasured;
         return;
