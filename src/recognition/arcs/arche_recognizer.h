@@ -43,7 +43,13 @@ public:
     void AddFindings(CFindings& findings) const;
 
     const std::vector<std::unique_ptr<CArcheInfo>>& Arcs() const { return m_arcs; }
+    std::vector<std::unique_ptr<CArcheInfo>>& Arcs() { return m_arcs; }
     const std::vector<std::unique_ptr<CTuplet>>& Tuplets() const { return m_tuplets; }
+    std::vector<std::unique_ptr<CTuplet>>& Tuplets() { return m_tuplets; }
+
+    // Whether the listed hairpin or tuplet is left out of the score for another at the same place.
+    bool IsDuplicateHairpin(int index) const;
+    bool IsDuplicateTuplet(int index) const;
     const std::vector<CEnding>& Endings() const { return m_endings; }
 
     // Tuplet numbers. Both give -1 for nothing readable.
@@ -94,7 +100,6 @@ private:
     bool TryDecrescendo(const TRect& seed);
     bool TraceLegDownLeft(TPoint& start, TPoint second) const;
     bool TraceLegDownRight(TPoint first, TPoint& end) const;
-    bool IsDuplicateHairpin(int index) const;
 
     // Tuplets.
     bool TryTupletSeed(const TRect& seed);
@@ -107,7 +112,6 @@ private:
     bool GetBeamNumberRect(TRect& rect, const CLocBeamPage& beam) const;
     void CompleteTuplets();
     bool IsInsideTuplet(const TRect& rect) const;
-    bool IsDuplicateTuplet(int index) const;
     void OutputTuplets(CScoreBuilder& builder, TupletKind kind) const;
 
     // Endings.
@@ -145,5 +149,9 @@ struct TVerticalStroke {
     bool downwards = true;
 };
 TVerticalStroke FindVerticalStroke(const CRunLengthImage& image, int from, int to, int row);
+
+// Takes a number that the page's text reading found in the rectangle out of its words; the rectangle becomes the
+// number's. Only a word that is a number by itself is taken. The number, or -1.
+int TakeRecognizedDigit(CTextRecognizer* page, TRect& rect);
 
 } // namespace notavio

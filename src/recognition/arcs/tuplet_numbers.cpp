@@ -188,6 +188,8 @@ bool IsNumberWord(const std::string& text)
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+} // namespace
+
 int TakeRecognizedDigit(CTextRecognizer* page, TRect& rect)
 {
     if (!page)
@@ -197,7 +199,7 @@ int TakeRecognizedDigit(CTextRecognizer* page, TRect& rect)
         for (auto word = line->words.begin(); word != line->words.end(); ++word) {
             if (word->used || !IsNumberWord(word->text) || !word->rect.Intersects(rect))
                 continue;
-            const int digit = word->text[0] - '0';
+            const int digit = std::stoi(word->text);
             rect = word->rect;
             line->words.erase(word);
             if (line->words.empty())
@@ -207,8 +209,6 @@ int TakeRecognizedDigit(CTextRecognizer* page, TRect& rect)
     }
     return -1;
 }
-
-} // namespace
 
 int CArcheRecognizer::ReadTupletNumber(TRect& out, const TRect& in, const TStaveParams& params)
 {
@@ -251,7 +251,7 @@ int CArcheRecognizer::ReadNumberNear(TRect& out, const TStaveParams& params, con
     };
 
     if (const int taken = TakeRecognizedDigit(m_page->text.get(), out); taken >= 0)
-        return single ? taken : secondDigit(out, taken);
+        return single || taken >= 10 ? taken : secondDigit(out, taken);
 
     const TStaffSample sample = params.staff->GetLinesAt((in.left + in.right) / 2);
     const TDigitContext context{m_page->runs, sample, params.LineInk() / std::max(sample.lineCount, 1),
