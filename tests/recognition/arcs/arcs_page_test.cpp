@@ -70,7 +70,8 @@ protected:
     void Recognize(const char* name)
     {
         ASSERT_TRUE(m_holder.LoadPage(TestData(std::string("pages/") + name), 1));
-        m_recognizer = std::make_unique<CPageRecognizer>(CRecogItem{TestData(std::string("pages/") + name), 1}, m_holder, m_options, m_progress);
+        m_recognizer = std::make_unique<CPageRecognizer>(CRecogItem{TestData(std::string("pages/") + name), 1},
+                                                         m_holder, m_options, m_progress);
         CResult<TRecognizedPage> page = m_recognizer->RecognizePage();
         ASSERT_TRUE(page);
         m_count = CountSymbols(*page->score);

@@ -43,21 +43,34 @@ void DrawWedge(CImage& page, const TWedge& wedge)
     DrawLine(page, wedge.crescendo ? apex : lower, wedge.crescendo ? lower : apex);
 }
 
-std::vector<ArcheKind> LocateWedges(const std::vector<TWedge>& wedges)
+// The page with one staff, as far as the arc finder.
+std::unique_ptr<TPageState> LocateArcs(const CImage& image)
+{
+    auto page = std::make_unique<TPageState>(image, 300);
+    EXPECT_TRUE(FindStaves(*page));
+    FindBarlines(*page);
+    for (int staff = 0; staff < page->StaffCount(); ++staff)
+        LoadStaffStems(*page, staff);
+    page->locator->arcs.LocatePage(*page);
+    return page;
+}
+
+CImage StaffPage()
 {
     CImage image = BlankPage(800);
     DrawSystem(image, kStaff, 1);
+    return image;
+}
+
+std::vector<ArcheKind> LocateWedges(const std::vector<TWedge>& wedges)
+{
+    CImage image = StaffPage();
     for (const TWedge& wedge : wedges)
         DrawWedge(image, wedge);
-    TPageState page(image, 300);
-    EXPECT_TRUE(FindStaves(page));
-    FindBarlines(page);
-    for (int staff = 0; staff < page.StaffCount(); ++staff)
-        LoadStaffStems(page, staff);
-    page.locator->arcs.LocatePage(page);
+    const std::unique_ptr<TPageState> page = LocateArcs(image);
 
     std::vector<ArcheKind> kinds;
-    for (const auto& arc : page.locator->arcs.Arcs())
+    for (const auto& arc : page->locator->arcs.Arcs())
         kinds.push_back(arc->kind);
     return kinds;
 }
@@ -73,9 +86,9 @@ TEST(Wedges, AreListedWhenWideEnoughOpenEnoughAndClearOfTheStaff)
         {{600, 300, under, 16, true}, {ArcheKind::Crescendo}},
         {{600, 300, under, 16, false}, {ArcheKind::Decrescendo}},
         {{600, 300, kStaff.top - 60, 16, true}, {ArcheKind::Crescendo}},
-        {{600, 40, under, 16, true}, {}},                     // narrower than two heads
-        {{600, 300, under, 3, true}, {}},                     // the legs hardly part
-        {{600, 300, kStaff.Bottom() + 8, 16, false}, {}},     // its upper leg runs into the staff
+        {{600, 40, under, 16, true}, {}},                 // narrower than two heads
+        {{600, 300, under, 3, true}, {}},                 // the legs hardly part
+        {{600, 300, kStaff.Bottom() + 8, 16, false}, {}}, // its upper leg runs into the staff
     };
     for (const TCase& test : cases) {
         SCOPED_TRACE(testing::Message() << "wedge at row " << test.wedge.apexRow << ", width " << test.wedge.width
@@ -103,10 +116,10 @@ TEST(Wedges, OfTwoAtOnePlaceOnlyOneIsMade)
     };
     const TRect box{100, 100, 400, 130};
     const TCase cases[] = {
-        {box, ArcheKind::Crescendo, box, false, true},                        // the same wedge found twice
-        {box, ArcheKind::Crescendo, {110, 102, 390, 128}, false, true},       // the smaller of two
-        {box, ArcheKind::Decrescendo, box, false, false},                     // kinds differ
-        {box, ArcheKind::Crescendo, {300, 100, 600, 130}, false, false},      // they only overlap
+        {box, ArcheKind::Crescendo, box, false, true},                   // the same wedge found twice
+        {box, ArcheKind::Crescendo, {110, 102, 390, 128}, false, true},  // the smaller of two
+        {box, ArcheKind::Decrescendo, box, false, false},                // kinds differ
+        {box, ArcheKind::Crescendo, {300, 100, 600, 130}, false, false}, // they only overlap
     };
     for (const TCase& test : cases) {
         CArcheRecognizer recognizer;
@@ -115,6 +128,26 @@ TEST(Wedges, OfTwoAtOnePlaceOnlyOneIsMade)
         EXPECT_EQ(recognizer.IsDuplicateHairpin(0), test.firstLeftOut);
         EXPECT_EQ(recognizer.IsDuplicateHairpin(1), test.secondLeftOut);
     }
+}
+
+// A pedal line with a tick up at either end, under the staff.
+void DrawPedalLine(CImage& page, int left, int right, int row)
+{
+    page.FillRect({left, row, right, row + 3}, true);
+    page.FillRect({left, row - 20, left + 3, row + 3}, true);
+    page.FillRect({right - 3, row - 20, right, row + 3}, true);
+}
+
+TEST(PedalLines, AFlatLineUnderTheStaffIsAPedalLineAndNoArc)
+{
+    CImage image = StaffPage();
+    DrawPedalLine(image, 600, 1100, kStaff.Bottom() + 80);
+    const std::unique_ptr<TPageState> page = LocateArcs(image);
+    EXPECT_TRUE(page->locator->arcs.Arcs().empty());
+    ASSERT_EQ(page->locator->longPedals.GetCount(), 1);
+    const TRect line = page->locator->longPedals.GetItem(0).rect;
+    EXPECT_LE(line.left, 603);
+    EXPECT_GE(line.right, 1097);
 }
 
 CArcheInfo Arc(const TRect& apex, TPoint left, TPoint right, bool below)
