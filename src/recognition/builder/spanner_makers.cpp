@@ -65,6 +65,13 @@ bool SkipsBeamedNotes(const CNoteChunk& first, const CNoteChunk& second)
     return beam && to && to->GetBeam() == beam && beam->GetNextMember(*from) != to;
 }
 
+// A sign before the second note that differs from the first's changes the pitch: the arc is a slur.
+bool SoundAlike(const CNoteChunk& first, const CNoteChunk& second)
+{
+    const Accidental sign = second.GetAccidental().sign;
+    return first.GetPitch() == second.GetPitch() && (sign == Accidental::None || sign == first.GetAccidental().sign);
+}
+
 } // namespace
 
 CLongChunkData* CScoreBuilder::MakeHairpin(int staff, const TRect& rect, bool isCrescendo)
@@ -167,7 +174,7 @@ bool CScoreBuilder::MakeTie(int staff, const TLocatedArc& arc)
     }
 
     // With one note only, it must leave the line or enter it.
-    const bool isTie = first && second ? first->GetPitch() == second->GetPitch() && !SkipsBeamedNotes(*first, *second)
+    const bool isTie = first && second ? SoundAlike(*first, *second) && !SkipsBeamedNotes(*first, *second)
                        : first         ? IsLastEventOfSystem(*first->GetVerticalEvent())
                                        : second && IsFirstEventOfSystem(*second->GetVerticalEvent());
     return isTie && CTieChunkData::Create(*m_transaction, first, second, arc.isBelow);
