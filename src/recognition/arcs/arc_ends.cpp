@@ -112,12 +112,23 @@ void CArcheRecognizer::ExtendEnd(TPoint last, int rowStep, bool leftEdge, int st
     if ((leftEdge ? m2 > startX : m2 < startX) && Runs().IsInk(startX, r))
         m2 = startX;
 
+    // Along the right edge a step may pass columns, as long as the ink there goes on from the point before.
+    const auto goesOn = [&](TPoint from, int x, int y) {
+        if (leftEdge)
+            return Runs().IsInk(x, y);
+        for (int c = from.x + 1; c <= x; ++c) {
+            const TRun run = Runs().FindColumnRun(c, y);
+            if (run.ink && (rowStep < 0 ? run.end > from.y : run.start <= from.y))
+                return true;
+        }
+        return false;
+    };
     TPoint kept{m, last.y};
     for (int j = 1;; ++j) {
         const int x = m + outward * j;
         const int k = m - m2 + outward * j;
         const int y = m == m2 ? r : r + static_cast<int>(double(last.y - r) / (m - m2) * k);
-        if (x < 0 || x >= m_page->Width() || y < 0 || y >= m_page->Height() || !Runs().IsInk(x, y))
+        if (x < 0 || x >= m_page->Width() || y < 0 || y >= m_page->Height() || !goesOn(kept, x, y))
             break;
         kept = {x, y};
     }
