@@ -17,6 +17,43 @@ bool LegsMatch(double a, double b, int headWidth)
     return std::abs(a - b) <= std::max<double>(headWidth, kLegLengthTolerance * std::min(a, b));
 }
 
+// How long a leg stays on the same columns: a leg that stops moving sideways is no leg but a vertical stroke.
+class CLegSteadiness {
+public:
+    CLegSteadiness(int tolerance, double longestStill) : m_tolerance(tolerance), m_longestStill(longestStill) {}
+
+    // False when the run of the new row shows that the stroke is no leg.
+    bool Accept(TRun previous, TRun next)
+    {
+        if (Moved(previous, next)) {
+            m_count = 0;
+        } else if (m_count == 0) {
+            m_reference = previous;
+            m_count = 1;
+        } else if (Moved(m_reference, next)) {
+            m_count = 0;
+        } else {
+            ++m_count;
+            const bool still = std::abs(m_reference.end - next.end) < m_tolerance &&
+                               std::abs(m_reference.start - next.start) < m_tolerance;
+            if ((next.Length() < 2 * m_tolerance && still) || m_count > m_longestStill)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    bool Moved(TRun from, TRun to) const
+    {
+        return std::abs(from.end - to.end) >= m_tolerance && std::abs(from.start - to.start) >= m_tolerance;
+    }
+
+    int m_tolerance;
+    double m_longestStill;
+    int m_count = 0;
+    TRun m_reference;
+};
+
 } // namespace
 
 // Keeps to the left edge of a stroke that runs down to the left, one row at a time.
@@ -30,9 +67,7 @@ bool CArcheRecognizer::TraceLegDownLeft(TPoint& start, TPoint second) const
         left = first.start;
         previousEnd = first.end;
     }
-    int count = 0;
-    int refStart = 0;
-    int refEnd = 0;
+    CLegSteadiness steadiness(tolerance, 0.6 * Bt());
     for (;;) {
         const int row = start.y + 1;
         const TRun below = Runs().FindRowRun(left, row);
@@ -50,20 +85,8 @@ bool CArcheRecognizer::TraceLegDownLeft(TPoint& start, TPoint second) const
                 newStart = Runs().FindRowRun(gap.start - 1, row).start;
         }
 
-        if (std::abs(previousEnd - newEnd) >= tolerance && std::abs(left - newStart) >= tolerance) {
-            count = 0;
-        } else if (count == 0) {
-            refStart = left;
-            refEnd = previousEnd;
-            count = 1;
-        } else if (std::abs(refEnd - newEnd) >= tolerance && std::abs(refStart - newStart) >= tolerance) {
-            count = 0;
-        } else {
-            ++count;
-            const bool still = std::abs(refEnd - newEnd) < tolerance && std::abs(refStart - newStart) < tolerance;
-            if ((newEnd - newStart < 2 * tolerance && still) || count > 0.6 * Bt())
-                return false;
-        }
+        if (!steadiness.Accept({left, previousEnd, true}, {newStart, newEnd, true}))
+            return false;
         start = {newStart, row};
         left = newStart;
         previousEnd = newEnd;
@@ -77,9 +100,7 @@ bool CArcheRecognizer::TraceLegDownRight(TPoint first, TPoint& end) const
     const int tolerance = static_cast<int>(0.2 * H());
     int previousStart = first.x;
     int previousEnd = end.x;
-    int count = 0;
-    int refStart = 0;
-    int refEnd = 0;
+    CLegSteadiness steadiness(tolerance, Bt() / 2);
     for (;;) {
         const int row = end.y + 1;
         const TRun below = Runs().FindRowRun(previousEnd - 1, row);
@@ -97,20 +118,8 @@ bool CArcheRecognizer::TraceLegDownRight(TPoint first, TPoint& end) const
                 newEnd = Runs().FindRowRun(gap.end, row).end;
         }
 
-        if (std::abs(previousEnd - newEnd) >= tolerance && std::abs(previousStart - newStart) >= tolerance) {
-            count = 0;
-        } else if (count == 0) {
-            refStart = previousStart;
-            refEnd = previousEnd;
-            count = 1;
-        } else if (std::abs(refEnd - newEnd) >= tolerance && std::abs(refStart - newStart) >= tolerance) {
-            count = 0;
-        } else {
-            ++count;
-            const bool still = std::abs(refEnd - newEnd) < tolerance && std::abs(refStart - newStart) < tolerance;
-            if ((newEnd - newStart < 2 * tolerance && still) || count > Bt() / 2)
-                return false;
-        }
+        if (!steadiness.Accept({previousStart, previousEnd, true}, {newStart, newEnd, true}))
+            return false;
         end = {newEnd - 1, row};
         previousStart = newStart;
         previousEnd = newEnd;
