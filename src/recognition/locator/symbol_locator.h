@@ -2,6 +2,7 @@
 // whether some ink already belongs to another sign. A locator lives exactly as long as its page.
 #pragma once
 
+#include "recognition/arcs/arche_recognizer.h"
 #include "recognition/locator/sign_managers.h"
 #include "recognition/notes/beam_manager.h"
 
@@ -23,6 +24,7 @@ public:
     CLocMgrLongPedal longPedals;
     TStemTables stemTables; // One for each staff from the moment the first is loaded.
     CLocMgrBeam beams{stemTables};
+    CArcheRecognizer arcs; // Slurs, ties, wedges, tuplets and endings.
 
     // Throws CLocExc_BadNumStave for a staff without a table.
     CStaffStemTable& GetStaffStems(int staff);

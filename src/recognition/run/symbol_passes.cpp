@@ -4,6 +4,7 @@
 #include "recognition/builder/apply_symbols.h"
 #include "recognition/builder/erase_passes.h"
 #include "recognition/locator/loc_exc.h"
+#include "recognition/locator/symbol_locator.h"
 #include "recognition/notes/note_passes.h"
 #include "recognition/page/page_state.h"
 #include "recognition/signatures/signature_pass.h"
@@ -20,6 +21,11 @@ template <auto Pass>
 void OnPage(TPageState& page, IProgress&)
 {
     Pass(page);
+}
+
+void LocateArcs(TPageState& page)
+{
+    page.locator->arcs.LocatePage(page);
 }
 
 template <auto Pass>
@@ -42,6 +48,7 @@ constexpr TPass kPasses[] = {
     // From here on the page is whole again.
     OnPage<SwapSavedPage>,
     OnPage<AddNoteFindings>,
+    OnPage<LocateArcs>,
 };
 
 } // namespace

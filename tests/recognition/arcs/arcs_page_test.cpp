@@ -1,0 +1,124 @@
+// Whole pages through recognition: what the arc finder lists, and what reaches the score.
+#include "images/gear.h"
+#include "model/score/measure.h"
+#include "model/score/part.h"
+#include "model/score/score.h"
+#include "model/score/staff.h"
+#include "model/score/system.h"
+#include "model/score/system_manager.h"
+#include "model/symbols/barline_chunk.h"
+#include "model/symbols/measure_chunk.h"
+#include "model/symbols/notes/note_chunk.h"
+#include "model/symbols/notes/stem_chunk.h"
+#include "model/symbols/notes/vertical_event_chunk.h"
+#include "recognition/locator/symbol_locator.h"
+#include "recognition/page/page_state.h"
+#include "recognition/run/page_recognizer.h"
+
+#include "tests/support/files.h"
+
+#include <gmock/gmock.h>
+
+#include <map>
+
+namespace notavio {
+namespace {
+
+struct TScoreCount {
+    std::map<std::string, int> markers; // Spanner starts by the three letters of their tag.
+    int ties = 0;
+    int tiedPitchesDiffer = 0;
+    std::vector<std::uint32_t> endings; // The mask of each barline that opens one.
+};
+
+TScoreCount CountSymbols(const CScore& score)
+{
+    TScoreCount count;
+    for (const auto& part : score.GetParts()) {
+        for (const auto& bar : part->GetSystemManager().GetSystems()) {
+            if (const CBarlineChunk* start = bar->GetStartBarline(); start && start->GetEndingMask() != 0)
+                count.endings.push_back(start->GetEndingMask());
+        }
+        for (const auto& staff : part->GetSystemManager().GetStaves()) {
+            for (const auto& measure : staff->GetMeasures()) {
+                for (const auto& chunk : measure->GetChunks()) {
+                    const std::string tag = TagText(chunk->GetTag());
+                    if (tag.size() == 4 && tag[3] == '[')
+                        ++count.markers[tag.substr(0, 3)];
+                }
+                for (const CVerticalEventChunk* event : measure->GetVerticalEvents()) {
+                    for (const CStemChunk* stem : event->GetStems()) {
+                        for (const CNoteBaseChunk* base : stem->GetNotes()) {
+                            const auto* note = dynamic_cast<const CNoteChunk*>(base);
+                            if (!note || !note->GetLinkedObject(NoteLink::TieOut))
+                                continue;
+                            ++count.ties;
+                            const CNoteChunk* next = note->GetNextTiedNote();
+                            if (next && next->GetPitch() != note->GetPitch())
+                                ++count.tiedPitchesDiffer;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return count;
+}
+
+class ArcsPage : public testing::Test {
+protected:
+    void Recognize(const char* name)
+    {
+        ASSERT_TRUE(m_holder.LoadPage(TestData(std::string("pages/") + name), 1));
+        m_recognizer = std::make_unique<CPageRecognizer>(CRecogItem{TestData(std::string("pages/") + name), 1},
+                                                         m_holder, m_options, m_progress);
+        CResult<TRecognizedPage> page = m_recognizer->RecognizePage();
+        ASSERT_TRUE(page);
+        m_count = CountSymbols(*page->score);
+    }
+
+    const CArcheRecognizer& Arcs() const { return m_recognizer->GetPage()->locator->arcs; }
+
+    CGear m_holder;
+    TRecogOptions m_options{.readText = false};
+    CProgress m_progress;
+    std::unique_ptr<CPageRecognizer> m_recognizer;
+    TScoreCount m_count;
+};
+
+TEST_F(ArcsPage, TiesSlursTupletsWedgesAndEndingsReachTheScore)
+{
+    Recognize("arcs.tif");
+    // A whole tie and the half that leaves the second line. The arc over a beamed group from one G to the next and
+    // the one from F sharp to F are slurs.
+    EXPECT_EQ(m_count.ties, 2);
+    EXPECT_EQ(m_count.tiedPitchesDiffer, 0);
+    EXPECT_EQ(m_count.markers["slu"], 3);
+    EXPECT_EQ(m_count.markers["tup"], 3);
+    EXPECT_EQ(m_count.markers["dyn"], 2);
+    EXPECT_THAT(m_count.endings, testing::Contains(2u));
+    EXPECT_EQ(m_count.endings.size(), 2u);
+
+    int crescendos = 0;
+    int decrescendos = 0;
+    for (const auto& arc : Arcs().Arcs()) {
+        crescendos += arc->kind == ArcheKind::Crescendo;
+        decrescendos += arc->kind == ArcheKind::Decrescendo;
+    }
+    EXPECT_EQ(crescendos, 1);
+    EXPECT_EQ(decrescendos, 1);
+}
+
+// Slurs between different notes stand on it, but nothing else of the kind.
+TEST_F(ArcsPage, APageWithoutThemShowsNone)
+{
+    Recognize("marks.tif");
+    EXPECT_EQ(m_count.ties, 0);
+    EXPECT_EQ(m_count.markers["tup"], 0);
+    EXPECT_EQ(m_count.markers["dyn"], 0);
+    EXPECT_TRUE(m_count.endings.empty());
+    EXPECT_EQ(m_count.markers["slu"], 2);
+}
+
+} // namespace
+} // namespace notavio
