@@ -7,6 +7,7 @@
 #include "recognition/notes/note_passes.h"
 #include "recognition/page/page_state.h"
 #include "recognition/text/page_text.h"
+#include "recognition/text/text_placing.h"
 
 #include <iterator>
 
@@ -58,6 +59,7 @@ bool LocateSymbols(TPageState& page, IProgress& progress)
 void MakeSymbols(TPageState& page, CScoreBuilder& builder)
 {
     ApplyAll(page, builder);
+    RecognizeChordSymbols(page, builder);
 }
 
 } // namespace notavio

@@ -1,0 +1,327 @@
+#include "recognition/text/text_placing.h"
+
+#include "base/text.h"
+#include "model/score/measure.h"
+#include "model/symbols/guitar_chord_chunk.h"
+#include "model/symbols/long_chunk_data.h"
+#include "model/symbols/notes/vertical_event_chunk.h"
+#include "model/symbols/spanners/all8_chunk.h"
+#include "model/symbols/spanners/tempo_chunk.h"
+#include "ocr/text_recognizer.h"
+#include "recognition/builder/score_builder.h"
+#include "recognition/locator/symbol_locator.h"
+#include "recognition/page/page_state.h"
+#include "recognition/text/chord_name.h"
+#include "recognition/text/text_expression.h"
+
+#include <algorithm>
+
+namespace notavio {
+namespace {
+
+// Lyrics begin within three staff heights under their staff, and each further verse within two of the one above.
+constexpr int kFirstVerseReach = 3;
+constexpr int kNextVerseReach = 2;
+constexpr int kMaxVerses = 8;
+// Words of one text block stand closer than twice the height of the line's tallest word.
+constexpr int kBlockGapPerHeight = 2;
+
+bool IsSeparatorWord(const COcrItem& word)
+{
+    return word.text == "-" || word.text == "_";
+}
+
+std::string WithoutMarks(std::string text, std::string_view marks)
+{
+    std::erase_if(text, [marks](char character) { return marks.find(character) != std::string_view::npos; });
+    return text;
+}
+
+class CTextLineReader {
+public:
+    CTextLineReader(TPageState& page, CScoreBuilder& builder) : m_page(page), m_builder(builder) {}
+
+    void ReadTextLine(TOcrWordLine& line);
+
+private:
+    void ReadGuitarChords(TOcrWordLine& line, int top);
+    bool ReadTextExpressions(TOcrWordLine& line, int top);
+    bool ReadTextExpression(std::string_view text, const TRect& box, int staff);
+    void MakeExpression(const TTextExpression& expression, const TRect& box, int staff);
+    bool IsLyricLine(const TOcrWordLine& line, int top) const;
+    void ReadLyrics(TOcrWordLine& line, int top);
+    std::vector<COcrItem> GatherSyllables(const TOcrWordLine& line) const;
+    void SetLyricReference(const CVerticalEventChunk& first, int staff, int top);
+    void ReadTextBlocks(TOcrWordLine& line, int top, int height, bool italic);
+    void CloseTextBlock(std::string& text, TRect& box, bool isLast, int staff, int height, bool italic);
+    bool LiesOnChordDiagram(const COcrItem& word) const;
+
+    TPageState& m_page;
+    CScoreBuilder& m_builder;
+};
+
+void CTextLineReader::ReadTextLine(TOcrWordLine& line)
+{
+    if (line.words.empty())
+        return;
+    const int id = line.words.front().lineId;
+    const bool italic = line.IsItalic();
+    const int height = 2 * m_page.text->GetLineCapHeight(id);
+    int top = m_page.text->GetLineTop(id);
+    if (top < 0)
+        top = line.words.front().rect.top;
+
+    ReadGuitarChords(line, top);
+    // Sung words may look like directions ("Spi - rit", "fine"), so lyric lines are told apart first.
+    if (IsLyricLine(line, top)) {
+        ReadLyrics(line, top);
+        return;
+    }
+    if (ReadTextExpressions(line, top))
+        return;
+    ReadTextBlocks(line, top, height, italic);
+}
+
+bool CTextLineReader::LiesOnChordDiagram(const COcrItem& word) const
+{
+    if (m_page.locator->HitsGuitarChord(word.rect))
+        return true;
+    // The frame test widens the box it is given; the word keeps its own.
+    TRect box = word.rect;
+    return m_page.locator->HitsGuitarFrame(box);
+}
+
+void CTextLineReader::ReadGuitarChords(TOcrWordLine& line, int top)
+{
+    const int staff = m_page.systems.FirstStaffKeyBelow(top);
+    if (staff < 0 || !IsChordLine(line))
+        return;
+    const ChordDisplay display = m_page.options.chordsAsNames ? ChordDisplay::NameOnly : ChordDisplay::AsDocument;
+    for (COcrItem& word : line.words) {
+        if (word.used || LiesOnChordDiagram(word))
+            continue;
+        if (const std::optional<CGuitarChordDef> chord = ParseChordName(word.text)) {
+            m_builder.MakeGuitarChord(staff, word.rect, *chord, true, display);
+            word.used = true;
+        }
+    }
+}
+
+bool CTextLineReader::ReadTextExpressions(TOcrWordLine& line, int top)
+{
+    const int staff = m_page.systems.StaffKeyBelow(top);
+    for (const TFoundExpression& found : TakeTextExpressions(line))
+        MakeExpression(*found.expression, found.box, staff);
+    return std::ranges::all_of(line.words, &COcrItem::used);
+}
+
+bool CTextLineReader::ReadTextExpression(std::string_view text, const TRect& box, int staff)
+{
+    const TTextExpression* expression = LookUpTextExpression(text);
+    if (expression)
+        MakeExpression(*expression, box, staff);
+    return expression != nullptr;
+}
+
+void CTextLineReader::MakeExpression(const TTextExpression& expression, const TRect& box, int staff)
+{
+    // Marks that stand between two staves belong to the nearer one.
+    const int nearest = m_page.systems.NearestStaffKey(box.Center().y);
+    const auto setText = [&](CLongChunkData* spanner) {
+        if (spanner && !expression.displayText.empty())
+            spanner->SetCustomText(std::string(expression.displayText));
+    };
+    std::visit(
+        [&](auto meaning) {
+            using TMeaning = decltype(meaning);
+            if constexpr (std::is_same_v<TMeaning, DynamicsKind>) {
+                m_builder.MakeDynamic(nearest, box, meaning);
+            } else if constexpr (std::is_same_v<TMeaning, TempoWord>) {
+                m_builder.MakeTempoSymbol(staff, box, meaning);
+            } else if constexpr (std::is_same_v<TMeaning, JumpKind>) {
+                m_builder.MakeJump(staff, box, meaning);
+            } else {
+                switch (meaning) {
+                case SpannerWord::Trill: m_builder.MakeTrill(staff, box); break;
+                case SpannerWord::Crescendo:
+                case SpannerWord::Diminuendo:
+                    setText(m_builder.MakeCrescendo(nearest, box, meaning == SpannerWord::Crescendo));
+                    break;
+                case SpannerWord::Accelerando:
+                case SpannerWord::Decelerando:
+                case SpannerWord::Ritardando:
+                    setText(m_builder.MakeAccelerando(staff, box, TempoChange(meaning)));
+                    break;
+                case SpannerWord::OctaveUp:
+                case SpannerWord::OctaveDown:
+                    if (auto* octave = static_cast<CAll8ChunkData*>(m_builder.MakeOttava(nearest, box)))
+                        octave->SetKind(meaning == SpannerWord::OctaveUp ? OctaveShift::Up : OctaveShift::Down);
+                    break;
+                }
+            }
+        },
+        expression.meaning);
+}
+
+// Under a staff, near enough to it or to the verse above, and not made of directions alone.
+bool CTextLineReader::IsLyricLine(const TOcrWordLine& line, int top) const
+{
+    const int key = m_page.systems.StaffKeyAbove(top);
+    const TRecogStaff* staff = key >= 0 ? m_page.systems.GetStaff(key) : nullptr;
+    if (!staff || (!m_page.options.lyricsOutsideSystems && staff->IsLastInSystem()))
+        return false;
+    const int height = staff->box.bottom - staff->box.top;
+    if (staff->lyricLineCount == 0 && top - staff->box.bottom > kFirstVerseReach * height)
+        return false;
+    if (staff->lyricLineCount > 0 && top - staff->lastLyricRow > kNextVerseReach * height)
+        return false;
+    if (staff->lyricLineCount >= kMaxVerses)
+        return false;
+    if (std::ranges::any_of(line.words, IsSeparatorWord))
+        return true;
+    TOcrWordLine trial = line;
+    TakeTextExpressions(trial);
+    return !std::ranges::all_of(trial.words, &COcrItem::used);
+}
+
+std::vector<COcrItem> CTextLineReader::GatherSyllables(const TOcrWordLine& line) const
+{
+    std::vector<COcrItem> syllables;
+    for (const COcrItem& word : line.words) {
+        if (word.used)
+            continue;
+        // Crowded syllables run together at their hyphens.
+        if (word.text.size() > 1 && word.text.find('-') != std::string::npos)
+            std::ranges::move(m_page.text->SplitAtHyphens(word), std::back_inserter(syllables));
+        else
+            syllables.push_back(word);
+    }
+    return syllables;
+}
+
+void CTextLineReader::ReadLyrics(TOcrWordLine& line, int top)
+{
+    const int key = m_page.systems.StaffKeyAbove(top);
+    TRecogStaff& staff = *m_page.systems.GetStaff(key);
+    if (!HasLetterWord(line))
+        return;
+    const std::vector<COcrItem> words = GatherSyllables(line);
+    const int verse = staff.lyricLineCount++;
+    staff.lastLyricRow = top;
+
+    const std::vector<CVerticalEventChunk*> events = m_builder.CollectSystemEvents(key);
+    CVerticalEventChunk* first = nullptr;
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        char separator = CLyricSyllable::kSpace;
+        if (index + 1 < words.size() && IsSeparatorWord(words[index + 1]))
+            separator = words[index++ + 1].text.front();
+        CVerticalEventChunk* event = FindEventUnder(events, words[index].rect);
+        if (!event || IsSeparatorWord(words[index]))
+            continue;
+        if (!first)
+            first = event;
+        std::string text = WithoutMarks(words[index].text, "~");
+        std::ranges::replace(text, '%', 'b');
+        if (text.empty())
+            continue;
+        if (text.back() == '_') {
+            text.pop_back();
+            separator = CLyricSyllable::kExtender;
+            if (CVerticalEventChunk* next = event->GetNext())
+                next->SetLyric(verse, {"_", CLyricSyllable::kSpace, verse});
+        }
+        event->SetLyric(verse, {Windows1252ToUtf8(text), separator, verse});
+    }
+    if (verse == 0 && first)
+        SetLyricReference(*first, key, top);
+}
+
+// The verses of a line of music hang from the first measure of its system.
+void CTextLineReader::SetLyricReference(const CVerticalEventChunk& first, int staff, int top)
+{
+    CMeasure* measure = first.GetMeasure();
+    while (!m_builder.IsSystemStartBar(*measure) && measure->GetPrev())
+        measure = measure->GetPrev();
+    const TPoint start{first.GetImageBox().GetRect().left, top};
+    measure->SetParam(MeasureParam::VerticalReference, m_builder.ToStaffPos(staff, start));
+}
+
+void CTextLineReader::ReadTextBlocks(TOcrWordLine& line, int top, int height, bool italic)
+{
+    const int staff = m_page.systems.StaffKeyBelow(top);
+    int tallest = 0;
+    for (const COcrItem& word : line.words)
+        tallest = std::max(tallest, word.rect.Height());
+    const int gapLimit = kBlockGapPerHeight * tallest;
+
+    std::string text;
+    TRect box;
+    for (COcrItem& word : line.words) {
+        if (word.used || LiesOnChordDiagram(word))
+            continue;
+        if (!text.empty() && word.rect.left - box.right > gapLimit) {
+            CloseTextBlock(text, box, false, staff, height, italic);
+            text.clear();
+            box = {};
+        }
+        text += WithoutMarks(word.text, "~") + ' ';
+        box = box.United(word.rect);
+    }
+    CloseTextBlock(text, box, true, staff, height, italic);
+}
+
+void CTextLineReader::CloseTextBlock(std::string& text, TRect& box, bool isLast, int staff, int height, bool italic)
+{
+    const std::string block(Trim(text));
+    if (block.empty() || ReadTextExpression(block, box, staff))
+        return;
+    const bool isNoteName = isLast && block.size() == 1 && std::string_view("ABCDEFGH").find(block.front()) != std::string_view::npos;
+    if (HasLetter(block) && (block.size() > 1 || isNoteName))
+        m_builder.MakeText(staff, box, Windows1252ToUtf8(block), height, italic);
+}
+
+} // namespace
+
+bool HasLetter(std::string_view text)
+{
+    return std::ranges::any_of(text, [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+bool HasLetterWord(const TOcrWordLine& line)
+{
+    return std::ranges::any_of(line.words, [](const COcrItem& word) { return HasLetter(word.text); });
+}
+
+CVerticalEventChunk* FindEventUnder(std::span<CVerticalEventChunk* const> events, const TRect& box)
+{
+    const int middle = (box.left + box.right) / 2;
+    const int quarter = (3 * box.left + box.right) / 4;
+    const auto extentOf = [](const CVerticalEventChunk* event) { return event->GetImageBox().GetRect(); };
+    for (CVerticalEventChunk* event : events) {
+        const TRect extent = extentOf(event);
+        if (extent.IsEmpty())
+            continue;
+        if (extent.left > middle)
+            break;
+        if ((extent.left <= middle && middle <= extent.right) || (extent.left <= quarter && quarter <= extent.right))
+            return event;
+    }
+    for (CVerticalEventChunk* event : events) {
+        const TRect extent = extentOf(event);
+        const int eventMiddle = (extent.left + extent.right) / 2;
+        if (!extent.IsEmpty() && box.left <= eventMiddle && eventMiddle <= box.right)
+            return event;
+    }
+    return nullptr;
+}
+
+void RecognizeChordSymbols(TPageState& page, CScoreBuilder& builder)
+{
+    if (!page.options.readText)
+        return;
+    CTextLineReader reader(page, builder);
+    for (TOcrWordLine& line : page.text->GetWords())
+        reader.ReadTextLine(line);
+}
+
+} // namespace notavio
