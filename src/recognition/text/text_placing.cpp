@@ -25,6 +25,10 @@ constexpr int kNextVerseReach = 2;
 constexpr int kMaxVerses = 8;
 // Words of one text block stand closer than twice the height of the line's tallest word.
 constexpr int kBlockGapPerHeight = 2;
+// Where no verse has been found in that place of the system yet, a line without hyphens needs this many words under
+// notes to be taken for lyrics.
+constexpr int kUnbrokenLyricWords = 3;
+constexpr std::size_t kLongestDynamicWord = 4;
 
 bool IsSeparatorWord(const COcrItem& word)
 {
@@ -36,6 +40,48 @@ std::string WithoutMarks(std::string text, std::string_view marks)
     std::erase_if(text, [marks](char character) { return marks.find(character) != std::string_view::npos; });
     return text;
 }
+
+// A "-" between two syllables, or a word that runs together at one.
+bool HasSyllableBreak(const TOcrWordLine& line)
+{
+    const std::vector<COcrItem>& words = line.words;
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        const std::string& text = words[index].text;
+        const std::size_t hyphen = text.find('-');
+        if (hyphen != std::string::npos && hyphen > 0 && hyphen + 1 < text.size() && HasLetter(text))
+            return true;
+        if (text == "-" && index > 0 && index + 1 < words.size() && HasLetter(words[index - 1].text) &&
+            HasLetter(words[index + 1].text))
+            return true;
+    }
+    return false;
+}
+
+// Of the words that have letters; hyphens and numbers do not count.
+bool IsMostlyItalic(const TOcrWordLine& line)
+{
+    int words = 0;
+    int italic = 0;
+    for (const COcrItem& word : line.words) {
+        if (HasLetter(word.text)) {
+            ++words;
+            italic += word.IsMostlyItalic() ? 1 : 0;
+        }
+    }
+    return 2 * italic > words;
+}
+
+// A dynamic mark of the music font, read as letters; no syllable is spelt like one.
+bool IsDynamicWord(const COcrItem& word)
+{
+    const std::string letters = WithoutMarks(word.text, "~*@^$.");
+    if (letters.empty() || letters.size() > kLongestDynamicWord ||
+        !std::ranges::all_of(letters, [](char c) { return std::string_view("pfmszrPFMSZ").find(c) != std::string_view::npos; }))
+        return false;
+    const TTextExpression* expression = LookUpTextExpression(letters);
+    return word.IsMostlyItalic() || (expression && std::holds_alternative<DynamicsKind>(expression->meaning));
+}
+
 
 class CTextLineReader {
 public:
@@ -49,6 +95,8 @@ private:
     bool ReadTextExpression(std::string_view text, const TRect& box, int staff);
     void MakeExpression(const TTextExpression& expression, const TRect& box, int staff);
     bool IsLyricLine(const TOcrWordLine& line, int top) const;
+    bool IsSungStaff(int key) const;
+    int CountWordsOverNotes(const TOcrWordLine& line, int key) const;
     void ReadLyrics(TOcrWordLine& line, int top);
     std::vector<COcrItem> GatherSyllables(const TOcrWordLine& line) const;
     void SetLyricReference(const CVerticalEventChunk& first, int staff, int top);
@@ -163,7 +211,8 @@ void CTextLineReader::MakeExpression(const TTextExpression& expression, const TR
         expression.meaning);
 }
 
-// Under a staff, near enough to it or to the verse above, and not made of directions alone.
+// Under a staff, near enough to it or to the verse above. Directions are printed there too, but they are set in
+// italics or read as such, and they do not break into syllables.
 bool CTextLineReader::IsLyricLine(const TOcrWordLine& line, int top) const
 {
     const int key = m_page.systems.StaffKeyAbove(top);
@@ -177,11 +226,39 @@ bool CTextLineReader::IsLyricLine(const TOcrWordLine& line, int top) const
         return false;
     if (staff->lyricLineCount >= kMaxVerses)
         return false;
-    if (std::ranges::any_of(line.words, IsSeparatorWord))
+    if (HasSyllableBreak(line))
         return true;
+    if (IsMostlyItalic(line))
+        return false;
     TOcrWordLine trial = line;
     TakeTextExpressions(trial);
-    return !std::ranges::all_of(trial.words, &COcrItem::used);
+    if (std::ranges::all_of(trial.words, &COcrItem::used))
+        return false;
+    // A staff that is sung has its words under it in every system; one that is not needs more to go on.
+    const int needed = IsSungStaff(key) ? 1 : kUnbrokenLyricWords;
+    return CountWordsOverNotes(line, key) >= needed;
+}
+
+bool CTextLineReader::IsSungStaff(int key) const
+{
+    for (const TRecogSystem& system : m_page.systems.systems) {
+        const auto own = std::ranges::find(system.staves, key, &TRecogStaff::key);
+        if (own == system.staves.end())
+            continue;
+        const std::size_t place = own - system.staves.begin();
+        return std::ranges::any_of(m_page.systems.systems, [place](const TRecogSystem& other) {
+            return place < other.staves.size() && other.staves[place].lyricLineCount > 0;
+        });
+    }
+    return false;
+}
+
+int CTextLineReader::CountWordsOverNotes(const TOcrWordLine& line, int key) const
+{
+    const std::vector<CVerticalEventChunk*> events = m_builder.CollectSystemEvents(key);
+    return static_cast<int>(std::ranges::count_if(line.words, [&](const COcrItem& word) {
+        return !word.used && HasLetter(word.text) && !IsDynamicWord(word) && FindEventUnder(events, word.rect);
+    }));
 }
 
 std::vector<COcrItem> CTextLineReader::GatherSyllables(const TOcrWordLine& line) const
@@ -212,15 +289,20 @@ void CTextLineReader::ReadLyrics(TOcrWordLine& line, int top)
     const std::vector<CVerticalEventChunk*> events = m_builder.CollectSystemEvents(key);
     CVerticalEventChunk* first = nullptr;
     for (std::size_t index = 0; index < words.size(); ++index) {
+        const COcrItem& word = words[index];
         char separator = CLyricSyllable::kSpace;
         if (index + 1 < words.size() && IsSeparatorWord(words[index + 1]))
-            separator = words[index++ + 1].text.front();
-        CVerticalEventChunk* event = FindEventUnder(events, words[index].rect);
-        if (!event || IsSeparatorWord(words[index]))
+            separator = words[++index].text.front();
+        if (IsDynamicWord(word)) {
+            ReadTextExpression(word.text, word.rect, key);
+            continue;
+        }
+        CVerticalEventChunk* event = FindEventUnder(events, word.rect);
+        if (!event || IsSeparatorWord(word))
             continue;
         if (!first)
             first = event;
-        std::string text = WithoutMarks(words[index].text, "~");
+        std::string text = WithoutMarks(word.text, "~");
         std::ranges::replace(text, '%', 'b');
         if (text.empty())
             continue;
