@@ -29,6 +29,8 @@ constexpr int kBlockGapPerHeight = 2;
 // notes to be taken for lyrics.
 constexpr int kUnbrokenLyricWords = 3;
 constexpr std::size_t kLongestDynamicWord = 4;
+// A space between two words that ran together is far wider than the gaps between their letters.
+constexpr int kWordGapPerLetterGap = 3;
 
 bool IsSeparatorWord(const COcrItem& word)
 {
@@ -75,13 +77,13 @@ bool IsMostlyItalic(const TOcrWordLine& line)
 bool IsDynamicWord(const COcrItem& word)
 {
     const std::string letters = WithoutMarks(word.text, "~*@^$.");
-    if (letters.empty() || letters.size() > kLongestDynamicWord ||
-        !std::ranges::all_of(letters, [](char c) { return std::string_view("pfmszrPFMSZ").find(c) != std::string_view::npos; }))
+    if (letters.empty() || letters.size() > kLongestDynamicWord || !std::ranges::all_of(letters, [](char c) {
+            return std::string_view("pfmszrPFMSZ").find(c) != std::string_view::npos;
+        }))
         return false;
     const TTextExpression* expression = LookUpTextExpression(letters);
     return word.IsMostlyItalic() || (expression && std::holds_alternative<DynamicsKind>(expression->meaning));
 }
-
 
 class CTextLineReader {
 public:
@@ -98,7 +100,9 @@ private:
     bool IsSungStaff(int key) const;
     int CountWordsOverNotes(const TOcrWordLine& line, int key) const;
     void ReadLyrics(TOcrWordLine& line, int top);
-    std::vector<COcrItem> GatherSyllables(const TOcrWordLine& line) const;
+    std::vector<COcrItem> GatherSyllables(const TOcrWordLine& line, std::span<CVerticalEventChunk* const> events) const;
+    void SplitAcrossNotes(const COcrItem& word, std::span<CVerticalEventChunk* const> events,
+                          std::vector<COcrItem>& syllables) const;
     void SetLyricReference(const CVerticalEventChunk& first, int staff, int top);
     void ReadTextBlocks(TOcrWordLine& line, int top, int height, bool italic);
     void CloseTextBlock(std::string& text, TRect& box, bool isLast, int staff, int height, bool italic);
@@ -261,7 +265,8 @@ int CTextLineReader::CountWordsOverNotes(const TOcrWordLine& line, int key) cons
     }));
 }
 
-std::vector<COcrItem> CTextLineReader::GatherSyllables(const TOcrWordLine& line) const
+std::vector<COcrItem> CTextLineReader::GatherSyllables(const TOcrWordLine& line,
+                                                       std::span<CVerticalEventChunk* const> events) const
 {
     std::vector<COcrItem> syllables;
     for (const COcrItem& word : line.words) {
@@ -271,9 +276,53 @@ std::vector<COcrItem> CTextLineReader::GatherSyllables(const TOcrWordLine& line)
         if (word.text.size() > 1 && word.text.find('-') != std::string::npos)
             std::ranges::move(m_page.text->SplitAtHyphens(word), std::back_inserter(syllables));
         else
-            syllables.push_back(word);
+            SplitAcrossNotes(word, events, syllables);
     }
     return syllables;
+}
+
+// Under crowded notes two short words may be read as one. Where the widest gap between its letters parts two halves
+// that stand under different notes, the word is two.
+void CTextLineReader::SplitAcrossNotes(const COcrItem& word, std::span<CVerticalEventChunk* const> events,
+                                       std::vector<COcrItem>& syllables) const
+{
+    std::vector<const COcrItem*> letters;
+    for (const COcrItem& character : m_page.text->GetCharacters()) {
+        if (character.lineId == word.lineId && word.rect.Contains(character.rect))
+            letters.push_back(&character);
+    }
+    std::ranges::sort(letters, {}, [](const COcrItem* letter) { return letter->rect.left; });
+    std::string spelt;
+    for (const COcrItem* letter : letters)
+        spelt += letter->text;
+    if (letters.size() < 2 || spelt != word.text) {
+        syllables.push_back(word);
+        return;
+    }
+
+    std::vector<int> gaps;
+    for (std::size_t index = 1; index < letters.size(); ++index)
+        gaps.push_back(letters[index]->rect.left - letters[index - 1]->rect.right);
+    const std::size_t widest = std::ranges::max_element(gaps) - gaps.begin();
+    std::vector<int> sorted = gaps;
+    std::ranges::sort(sorted);
+    const int usual = std::max(1, sorted[sorted.size() / 2]);
+
+    COcrItem left = word;
+    COcrItem right = word;
+    left.rect.right = letters[widest]->rect.right;
+    left.text = word.text.substr(0, widest + 1);
+    right.rect.left = letters[widest + 1]->rect.left;
+    right.text = word.text.substr(widest + 1);
+    CVerticalEventChunk* leftEvent = FindEventUnder(events, left.rect);
+    CVerticalEventChunk* rightEvent = FindEventUnder(events, right.rect);
+    if (gaps[widest] < kWordGapPerLetterGap * usual || !leftEvent || !rightEvent || leftEvent == rightEvent ||
+        !HasLetter(left.text) || !HasLetter(right.text)) {
+        syllables.push_back(word);
+        return;
+    }
+    syllables.push_back(std::move(left));
+    SplitAcrossNotes(right, events, syllables);
 }
 
 void CTextLineReader::ReadLyrics(TOcrWordLine& line, int top)
@@ -282,11 +331,11 @@ void CTextLineReader::ReadLyrics(TOcrWordLine& line, int top)
     TRecogStaff& staff = *m_page.systems.GetStaff(key);
     if (!HasLetterWord(line))
         return;
-    const std::vector<COcrItem> words = GatherSyllables(line);
+    const std::vector<CVerticalEventChunk*> events = m_builder.CollectSystemEvents(key);
+    const std::vector<COcrItem> words = GatherSyllables(line, events);
     const int verse = staff.lyricLineCount++;
     staff.lastLyricRow = top;
 
-    const std::vector<CVerticalEventChunk*> events = m_builder.CollectSystemEvents(key);
     CVerticalEventChunk* first = nullptr;
     for (std::size_t index = 0; index < words.size(); ++index) {
         const COcrItem& word = words[index];
@@ -357,7 +406,8 @@ void CTextLineReader::CloseTextBlock(std::string& text, TRect& box, bool isLast,
     const std::string block(Trim(text));
     if (block.empty() || ReadTextExpression(block, box, staff))
         return;
-    const bool isNoteName = isLast && block.size() == 1 && std::string_view("ABCDEFGH").find(block.front()) != std::string_view::npos;
+    const bool isNoteName =
+        isLast && block.size() == 1 && std::string_view("ABCDEFGH").find(block.front()) != std::string_view::npos;
     if (HasLetter(block) && (block.size() > 1 || isNoteName))
         m_builder.MakeText(staff, box, Windows1252ToUtf8(block), height, italic);
 }

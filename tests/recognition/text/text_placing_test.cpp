@@ -81,8 +81,9 @@ protected:
 TEST_F(TextPlacingTest, PutsSyllablesUnderTheirNotes)
 {
     // Each syllable is centred under its note head, with the hyphens between them.
-    AddLine(720, {{582, "Glo"}, {700, "-"}, {782, "ri"}, {900, "-"}, {982, "a,"}, {1182, "Spi"}, {1300, "-"},
-                  {1382, "rit"}});
+    AddLine(
+        720,
+        {{582, "Glo"}, {700, "-"}, {782, "ri"}, {900, "-"}, {982, "a,"}, {1182, "Spi"}, {1300, "-"}, {1382, "rit"}});
     AddLine(770, {{582, "Lord,"}, {782, "fine"}, {982, "and_"}});
     RecognizeChordSymbols(*m_page, *m_builder);
 
