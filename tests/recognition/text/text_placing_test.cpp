@@ -122,6 +122,24 @@ TEST_F(TextPlacingTest, ReadsDirectionsAndChordNamesAroundTheStaves)
     EXPECT_EQ(m_page->systems.GetStaff(0)->lyricLineCount, 0);
 }
 
+TEST_F(TextPlacingTest, LeavesDirectionsUnderAStaffToTheirReaders)
+{
+    AddLine(700, {{582, "molto"}, {660, "dolce"}}, true);
+    AddLine(740, {{582, "p"}, {782, "Glo"}, {900, "-"}, {982, "ri"}});
+    m_page->text->GetWords().back().words.front().italic = 1;
+    AddLine(780, {{582, "cresc."}});
+    RecognizeChordSymbols(*m_page, *m_builder);
+
+    EXPECT_THAT(Syllables(0), ElementsAre(" ", "Glo-", "ri ", " ", " "));
+    EXPECT_EQ(m_page->systems.GetStaff(0)->lyricLineCount, 1);
+    // Between two staves, a dynamic goes to the nearer one, and other words to the one below.
+    EXPECT_EQ(Find(tag::kDynamics, 1).size(), 1U);
+    ASSERT_EQ(Find(tag::kText, 1).size(), 1U);
+    EXPECT_EQ(Find(tag::kText, 1)[0]->GetText(), "molto dolce");
+    ASSERT_EQ(m_builder->GetStaff(1)->GetSpanners().size(), 1U);
+    EXPECT_EQ(m_builder->GetStaff(1)->GetSpanners()[0]->GetTag(), tag::kCrescendo);
+}
+
 TEST_F(TextPlacingTest, FindsTheEventOverAWord)
 {
     const std::vector<CVerticalEventChunk*> events = m_builder->CollectSystemEvents(0);
