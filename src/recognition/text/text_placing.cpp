@@ -43,36 +43,6 @@ std::string WithoutMarks(std::string text, std::string_view marks)
     return text;
 }
 
-// A "-" between two syllables, or a word that runs together at one.
-bool HasSyllableBreak(const TOcrWordLine& line)
-{
-    const std::vector<COcrItem>& words = line.words;
-    for (std::size_t index = 0; index < words.size(); ++index) {
-        const std::string& text = words[index].text;
-        const std::size_t hyphen = text.find('-');
-        if (hyphen != std::string::npos && hyphen > 0 && hyphen + 1 < text.size() && HasLetter(text))
-            return true;
-        if (text == "-" && index > 0 && index + 1 < words.size() && HasLetter(words[index - 1].text) &&
-            HasLetter(words[index + 1].text))
-            return true;
-    }
-    return false;
-}
-
-// Of the words that have letters; hyphens and numbers do not count.
-bool IsMostlyItalic(const TOcrWordLine& line)
-{
-    int words = 0;
-    int italic = 0;
-    for (const COcrItem& word : line.words) {
-        if (HasLetter(word.text)) {
-            ++words;
-            italic += word.IsMostlyItalic() ? 1 : 0;
-        }
-    }
-    return 2 * italic > words;
-}
-
 // A dynamic mark of the music font, read as letters; no syllable is spelt like one.
 bool IsDynamicWord(const COcrItem& word)
 {
@@ -83,6 +53,38 @@ bool IsDynamicWord(const COcrItem& word)
         return false;
     const TTextExpression* expression = LookUpTextExpression(letters);
     return word.IsMostlyItalic() || (expression && std::holds_alternative<DynamicsKind>(expression->meaning));
+}
+
+// A "-" between two syllables, or a word that runs together at one. A direction may trail dashes too, as in
+// "cresc. - - f", but it does not begin with a direction.
+bool HasSyllableBreak(const TOcrWordLine& line)
+{
+    const std::vector<COcrItem>& words = line.words;
+    const auto isSyllable = [](const COcrItem& word) { return HasLetter(word.text) && !IsDynamicWord(word); };
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        const std::string& text = words[index].text;
+        const std::size_t hyphen = text.find('-');
+        if (hyphen != std::string::npos && hyphen > 0 && hyphen + 1 < text.size() && HasLetter(text))
+            return true;
+        if (text == "-" && index > 0 && index + 1 < words.size() && isSyllable(words[index - 1]) &&
+            isSyllable(words[index + 1]) && !LookUpTextExpression(words[index - 1].text))
+            return true;
+    }
+    return false;
+}
+
+// Counted in letters of the words that have any; hyphens and numbers do not count.
+bool IsMostlyItalic(const TOcrWordLine& line)
+{
+    int letters = 0;
+    int italic = 0;
+    for (const COcrItem& word : line.words) {
+        if (HasLetter(word.text)) {
+            letters += static_cast<int>(word.text.size());
+            italic += word.italic;
+        }
+    }
+    return 2 * italic > letters;
 }
 
 class CTextLineReader {

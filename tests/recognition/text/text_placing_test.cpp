@@ -127,13 +127,14 @@ TEST_F(TextPlacingTest, LeavesDirectionsUnderAStaffToTheirReaders)
     AddLine(700, {{582, "molto"}, {660, "dolce"}}, true);
     AddLine(740, {{582, "p"}, {782, "Glo"}, {900, "-"}, {982, "ri"}});
     m_page->text->GetWords().back().words.front().italic = 1;
-    AddLine(780, {{582, "cresc."}});
+    AddLine(780, {{582, "cresc."}, {700, "-"}, {782, "f"}});
+    m_page->text->GetWords().back().words.back().italic = 1;
     RecognizeChordSymbols(*m_page, *m_builder);
 
     EXPECT_THAT(Syllables(0), ElementsAre(" ", "Glo-", "ri ", " ", " "));
     EXPECT_EQ(m_page->systems.GetStaff(0)->lyricLineCount, 1);
     // Between two staves, a dynamic goes to the nearer one, and other words to the one below.
-    EXPECT_EQ(Find(tag::kDynamics, 1).size(), 1U);
+    EXPECT_EQ(Find(tag::kDynamics, 1).size(), 2U);
     ASSERT_EQ(Find(tag::kText, 1).size(), 1U);
     EXPECT_EQ(Find(tag::kText, 1)[0]->GetText(), "molto dolce");
     ASSERT_EQ(m_builder->GetStaff(1)->GetSpanners().size(), 1U);
