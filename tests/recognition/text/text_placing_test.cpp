@@ -3,7 +3,9 @@
 #include "model/score/measure.h"
 #include "model/score/score.h"
 #include "model/score/staff.h"
+#include "model/symbols/barline_chunk.h"
 #include "model/symbols/guitar_chord_chunk.h"
+#include "model/symbols/jump_chunk.h"
 #include "model/symbols/long_chunk_data.h"
 #include "model/symbols/notes/vertical_event_chunk.h"
 #include "model/symbols/tempo_symbol_chunk.h"
@@ -98,7 +100,17 @@ TEST_F(TextPlacingTest, ReadsDirectionsAndChordNamesAroundTheStaves)
     AddLine(500, {{582, "F#m7"}, {982, "Bb/D"}, {1182, "Go"}});
     AddLine(540, {{582, "Allegro"}, {900, "Moderato"}, {1000, "con"}, {1300, "moto"}});
     AddLine(570, {{582, "poco"}, {650, "rit."}}, true);
+    AddLine(570, {{1980, "D.C."}, {2050, "al"}, {2120, "Fine"}}, true);
     RecognizeChordSymbols(*m_page, *m_builder);
+
+    std::vector<JumpKind> jumps;
+    for (const auto& measure : m_builder->GetStaff(0)->GetMeasures()) {
+        for (const bool start : {true, false}) {
+            if (const CBarlineChunk* barline = measure->GetBarline(start))
+                std::ranges::transform(barline->GetJumps(), std::back_inserter(jumps), &CJumpChunk::GetKind);
+        }
+    }
+    EXPECT_THAT(jumps, ElementsAre(JumpKind::DaCapoAlFine));
 
     std::vector<std::string> chords;
     for (const CMeasureChunk* chunk : Find(tag::kGuitarChord))
