@@ -156,6 +156,7 @@ void CTextLineReader::ReadGuitarChords(TOcrWordLine& line, int top)
             continue;
         if (const std::optional<CGuitarChordDef> chord = ParseChordName(word.text)) {
             m_builder.MakeGuitarChord(staff, word.rect, *chord, true, display);
+            m_page.findings.AddBox("chords", word.rect, FindingColor::Purple, word.GetText());
             word.used = true;
         }
     }
@@ -179,6 +180,7 @@ bool CTextLineReader::ReadTextExpression(std::string_view text, const TRect& box
 
 void CTextLineReader::MakeExpression(const TTextExpression& expression, const TRect& box, int staff)
 {
+    m_page.findings.AddBox("directions", box, FindingColor::Orange, expression.text);
     // Marks that stand between two staves belong to the nearer one.
     const int nearest = m_page.systems.NearestStaffKey(box.Center().y);
     const auto setText = [&](CLongChunkData* spanner) {
@@ -364,6 +366,7 @@ void CTextLineReader::ReadLyrics(TOcrWordLine& line, int top)
                 next->SetLyric(verse, {"_", CLyricSyllable::kSpace, verse});
         }
         event->SetLyric(verse, {Windows1252ToUtf8(text), separator, verse});
+        m_page.findings.AddBox("lyrics", word.rect, FindingColor::Green, Windows1252ToUtf8(text));
     }
     if (verse == 0 && first)
         SetLyricReference(*first, key, top);
@@ -411,7 +414,8 @@ void CTextLineReader::CloseTextBlock(std::string& text, TRect& box, bool isLast,
     const bool isNoteName =
         isLast && block.size() == 1 && std::string_view("ABCDEFGH").find(block.front()) != std::string_view::npos;
     if (HasLetter(block) && (block.size() > 1 || isNoteName))
-        m_builder.MakeText(staff, box, Windows1252ToUtf8(block), height, italic);
+        if (m_builder.MakeText(staff, box, Windows1252ToUtf8(block), height, italic))
+            m_page.findings.AddBox("texts", box, FindingColor::Blue, Windows1252ToUtf8(block));
 }
 
 } // namespace
