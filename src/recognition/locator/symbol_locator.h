@@ -35,6 +35,8 @@ public:
 
     // Where the rectangle can be changed, a hit replaces it by the rectangle of the sign that was hit.
     bool HitsGuitarFrame(TRect& rect) const;
+    // On a chord diagram, or in the band of its own height above it where its name is printed.
+    bool HitsGuitarChord(const TRect& rect) const;
     bool HitsTimeSignature(TRect& rect) const;
     bool HitsClef(TRect& rect) const;
     bool HitsBeam(TRect& rect) const;

@@ -9,6 +9,7 @@
 #include "recognition/page/page_state.h"
 #include "recognition/signatures/signature_pass.h"
 #include "recognition/text/page_text.h"
+#include "recognition/text/text_placing.h"
 
 #include <iterator>
 
@@ -67,6 +68,7 @@ bool LocateSymbols(TPageState& page, IProgress& progress)
 void MakeSymbols(TPageState& page, CScoreBuilder& builder)
 {
     ApplyAll(page, builder);
+    RecognizeChordSymbols(page, builder);
 }
 
 } // namespace notavio
