@@ -119,8 +119,9 @@ void CMusicXmlReader::CreateScorePart()
     settings.systemCount = 1;
     settings.barsPerSystem = 1;
     settings.insertClefs = false;
-    settings.pageTemplates.UseStandardLayouts(static_cast<PaperKind>(AppSettings().Get(setting::kDefaultPaper)),
-                                              static_cast<Orientation>(AppSettings().Get(setting::kDefaultOrientation)));
+    settings.pageTemplates.UseStandardLayouts(
+        static_cast<PaperKind>(AppSettings().Get(setting::kDefaultPaper)),
+        static_cast<Orientation>(AppSettings().Get(setting::kDefaultOrientation)));
     m_part = InsertNewPart(*m_transaction, m_score.GetPartCount(), settings);
     CSystem& first = *m_part->GetSystemManager().GetFirstSystem();
     first.GetEndBarline()->ChangeType(*m_transaction, BarlineType::Single);
@@ -195,8 +196,7 @@ CStatus CMusicXmlReader::ReadRoot(const CQxXmlElement& root)
                 return read;
             hasParts = hasParts || m_record;
         } else if (child->GetName() == "movement-title" || child->GetName() == "work") {
-            const CQxXmlElement* title =
-                child->GetName() == "work" ? child->FindChild("work-title") : child;
+            const CQxXmlElement* title = child->GetName() == "work" ? child->FindChild("work-title") : child;
             if (title && !TrimmedText(*title).empty())
                 m_score.SetTitleAndComposer({std::string(TrimmedText(*title)), m_score.GetComposer()});
         }
@@ -228,7 +228,8 @@ void CMusicXmlReader::ReadScorePart(const CQxXmlElement& element)
         else if (child->GetName() == "midi-instrument") {
             const std::string id = child->GetAttribute("id");
             if (const CQxXmlElement* unpitched = child->FindChild("midi-unpitched"); unpitched && !id.empty())
-                record->instrumentKeys[id] = static_cast<int>(std::clamp(ReadInteger(unpitched->GetText()), 1LL, 128LL));
+                record->instrumentKeys[id] =
+                    static_cast<int>(std::clamp(ReadInteger(unpitched->GetText()), 1LL, 128LL));
         }
     }
     EnsureStaff(*record, 0);
@@ -268,8 +269,8 @@ void CMusicXmlReader::Finish()
             using namespace bracketing;
             if (staves.size() > 1) {
                 const int place = (index == 0 ? kFirst : 0) | (index + 1 == staves.size() ? kLast : 0);
-                staves[index]->ChangeBracketing(*m_transaction, (kMember | place) << kBarlineShift |
-                                                                    (kMember | place) << kBraceShift);
+                staves[index]->ChangeBracketing(*m_transaction,
+                                                (kMember | place) << kBarlineShift | (kMember | place) << kBraceShift);
             }
             staves[index]->ChangeNameAndAbbreviation(*m_transaction, record->name, record->abbreviation);
         }

@@ -78,14 +78,14 @@ struct CMusicXmlPartRecord {
     std::vector<CStaff*> staves;               // By staff number from 1, less one.
     // Which of the four voices of a staff each MusicXML voice takes, by staff.
     std::vector<std::map<std::string, int>> voiceSlots;
-    std::vector<int> lineCounts;   // By staff; 0 where the file has said nothing.
-    std::vector<bool> visible;     // By staff.
+    std::vector<int> lineCounts;       // By staff; 0 where the file has said nothing.
+    std::vector<bool> visible;         // By staff.
     std::map<std::string, int> verses; // Lyric numbers that are names, such as "verse1".
 };
 
 struct TXmlSlurMark {
     int number = 1;
-    int type = 0; // 1 start, 2 stop, 3 continue
+    int type = 0;      // 1 start, 2 stop, 3 continue
     int placement = 0; // 1 above, 2 below
 };
 
@@ -114,8 +114,8 @@ struct CMusicXmlNoteInfo {
     int stemDirection = 0; // 1 up, -1 down
     std::optional<Accidental> accidental;
     bool accidentalInParentheses = false;
-    std::string beam;  // Of the main beam: "begin", "continue" or "end".
-    int hook = 0;      // -1 backward, 1 forward
+    std::string beam; // Of the main beam: "begin", "continue" or "end".
+    int hook = 0;     // -1 backward, 1 forward
     bool tieStart = false;
     bool tieStop = false;
     bool tupletStart = false;
@@ -274,10 +274,10 @@ private:
     std::array<TOpenWedge, 6> m_openWedges{};
     std::vector<TPendingTie> m_pendingTies;
     std::map<std::tuple<int, int, bool>, CBeamChunkData*> m_openBeams; // By staff, voice and grace.
-    std::vector<CXmlTime> m_barContentEnds;                             // By bar, the longest so far.
+    std::vector<CXmlTime> m_barContentEnds;                            // By bar, the longest so far.
     std::vector<CXmlTime> m_barNominalLengths;
     CBarlineChunk* m_sectionStart = nullptr; // The left repeat of the section that is open.
-    std::set<int> m_timedBars; // Those whose time signature the file has given.
+    std::set<int> m_timedBars;               // Those whose time signature the file has given.
 
     // Where the walk through the measure stands.
     CSystem* m_bar = nullptr;

@@ -60,7 +60,8 @@ int CMusicXmlReader::GetStaffNumber(const CQxXmlElement& element, std::string_vi
     const CQxXmlElement* staff = element.FindChild(child);
     if (!staff)
         return 0;
-    return static_cast<int>(std::clamp(ReadInteger(staff->GetText(), 1), 1LL, static_cast<long long>(kMaxStavesPerPart))) -
+    return static_cast<int>(
+               std::clamp(ReadInteger(staff->GetText(), 1), 1LL, static_cast<long long>(kMaxStavesPerPart))) -
            1;
 }
 
@@ -95,7 +96,8 @@ void CMusicXmlReader::ReadDivisions(const CQxXmlElement& element)
 void CMusicXmlReader::ReadKey(const CQxXmlElement& key)
 {
     const CQxXmlElement* fifthsElement = key.FindChild("fifths");
-    const int fifths = fifthsElement ? static_cast<int>(std::clamp(ReadInteger(fifthsElement->GetText()), -7LL, 7LL)) : 0;
+    const int fifths =
+        fifthsElement ? static_cast<int>(std::clamp(ReadInteger(fifthsElement->GetText()), -7LL, 7LL)) : 0;
     const int only = GetNumberAttribute(key);
     const int count = std::max<int>(std::ssize(m_record->staves), only + 1);
     for (int staff = 0; staff < count; ++staff) {
@@ -126,7 +128,8 @@ void CMusicXmlReader::ReadTime(const CQxXmlElement& time)
 
 void CMusicXmlReader::ReadStaves(const CQxXmlElement& staves)
 {
-    const int count = static_cast<int>(std::clamp(ReadInteger(staves.GetText(), 1), 1LL, static_cast<long long>(kMaxStavesPerPart)));
+    const int count =
+        static_cast<int>(std::clamp(ReadInteger(staves.GetText(), 1), 1LL, static_cast<long long>(kMaxStavesPerPart)));
     for (int staff = 0; staff < count; ++staff)
         GetStaff(staff);
     const CKeySignatureChunk* first = m_record->staves[0]->GetMeasure(m_barIndex)->GetOwnKeySignature();
@@ -163,8 +166,8 @@ void CMusicXmlReader::ReadStaffDetails(const CQxXmlElement& details)
             continue;
         GetStaff(staff);
         if (lines)
-            m_record->lineCounts[staff] =
-                static_cast<int>(std::clamp(ReadInteger(lines->GetText(), 5), 1LL, static_cast<long long>(CMeasure::kMaxLineCount)));
+            m_record->lineCounts[staff] = static_cast<int>(
+                std::clamp(ReadInteger(lines->GetText(), 5), 1LL, static_cast<long long>(CMeasure::kMaxLineCount)));
         if (printed == "no" || printed == "yes")
             m_record->visible[staff] = printed == "yes";
     }

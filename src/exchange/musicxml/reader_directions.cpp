@@ -8,9 +8,9 @@
 #include "model/operations/undo_transaction.h"
 #include "model/score/measure.h"
 #include "model/score/part.h"
-#include "model/score/system_manager.h"
 #include "model/score/staff.h"
 #include "model/score/system.h"
+#include "model/score/system_manager.h"
 #include "model/symbols/barline_chunk.h"
 #include "model/symbols/dyna_symbol_chunk.h"
 #include "model/symbols/pedal_chunk.h"
@@ -139,7 +139,8 @@ void CMusicXmlReader::ReadBarline(const CQxXmlElement& barline)
         // The count belongs to the section, whose start is where playback reads it.
         const long long times = ReadInteger(repeat->GetAttribute("times"), CBarlineChunk::kDefaultRepeatCount);
         const int count = static_cast<int>(std::clamp<long long>(times, 1, CBarlineChunk::kMaxRepeatCount));
-        CBarlineChunk& start = m_sectionStart ? *m_sectionStart : *m_part->GetSystemManager().GetFirstSystem()->GetStartBarline();
+        CBarlineChunk& start =
+            m_sectionStart ? *m_sectionStart : *m_part->GetSystemManager().GetFirstSystem()->GetStartBarline();
         for (CBarlineChunk* end : {&sign, &start})
             end->SetParam(*m_transaction, BarlineParam::RepeatCount, count);
         m_sectionStart = nullptr;

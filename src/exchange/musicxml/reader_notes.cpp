@@ -33,9 +33,14 @@ struct TAccidentalName {
 };
 
 constexpr TAccidentalName kAccidentals[] = {
-    {"sharp", Accidental::Sharp},           {"natural-sharp", Accidental::Sharp}, {"flat", Accidental::Flat},
-    {"natural-flat", Accidental::Flat},     {"natural", Accidental::Natural},     {"double-sharp", Accidental::DoubleSharp},
-    {"sharp-sharp", Accidental::DoubleSharp}, {"flat-flat", Accidental::DoubleFlat},
+    {"sharp", Accidental::Sharp},
+    {"natural-sharp", Accidental::Sharp},
+    {"flat", Accidental::Flat},
+    {"natural-flat", Accidental::Flat},
+    {"natural", Accidental::Natural},
+    {"double-sharp", Accidental::DoubleSharp},
+    {"sharp-sharp", Accidental::DoubleSharp},
+    {"flat-flat", Accidental::DoubleFlat},
 };
 
 // The value whose length, under the ratio, is exactly that duration; none when no written value has it.
@@ -73,10 +78,18 @@ TXmlNoteValue CMusicXmlReader::DurationToType(const CXmlTime& duration)
         int dots;
     };
     static constexpr TStep kSteps[] = {
-        {8, NoteValue::DoubleWhole, 0}, {6, NoteValue::Whole, 1},    {4, NoteValue::Whole, 0},
-        {3.5, NoteValue::Half, 2},      {3, NoteValue::Half, 1},     {2, NoteValue::Half, 0},
-        {1.5, NoteValue::Quarter, 1},   {1, NoteValue::Quarter, 0},  {0.5, NoteValue::Eighth, 0},
-        {0.25, NoteValue::Sixteenth, 0}, {0.125, NoteValue::ThirtySecond, 0}, {0.0625, NoteValue::SixtyFourth, 0},
+        {8, NoteValue::DoubleWhole, 0},
+        {6, NoteValue::Whole, 1},
+        {4, NoteValue::Whole, 0},
+        {3.5, NoteValue::Half, 2},
+        {3, NoteValue::Half, 1},
+        {2, NoteValue::Half, 0},
+        {1.5, NoteValue::Quarter, 1},
+        {1, NoteValue::Quarter, 0},
+        {0.5, NoteValue::Eighth, 0},
+        {0.25, NoteValue::Sixteenth, 0},
+        {0.125, NoteValue::ThirtySecond, 0},
+        {0.0625, NoteValue::SixtyFourth, 0},
     };
     const double quarters = duration.ToQuarters();
     for (const TStep& step : kSteps) {
@@ -175,8 +188,13 @@ void CMusicXmlReader::ReadNotations(const CQxXmlElement& notations, CMusicXmlNot
             const std::string type = child->GetAttribute("type");
             const std::string placement = child->GetAttribute("placement");
             TXmlSlurMark mark{static_cast<int>(ReadInteger(child->GetAttribute("number"), 1)),
-                              type == "start" ? 1 : type == "stop" ? 2 : type == "continue" ? 3 : 0,
-                              placement == "above" ? 1 : placement == "below" ? 2 : 0};
+                              type == "start"      ? 1
+                              : type == "stop"     ? 2
+                              : type == "continue" ? 3
+                                                   : 0,
+                              placement == "above"   ? 1
+                              : placement == "below" ? 2
+                                                     : 0};
             if (mark.number >= 1 && mark.number <= std::ssize(m_openSlurs) && mark.type != 0)
                 info.slurs.push_back(mark);
         } else if (name == "dynamics")
@@ -332,8 +350,8 @@ void CMusicXmlReader::AddHead(CDurationChunk& member, const CMusicXmlNoteInfo& i
         if (info.string >= 1 && info.string <= strings && info.fret >= 0)
             CTabulatureNoteChunk::Create(*m_transaction, stem, strings - info.string, info.fret);
         else
-            CTabulatureNoteChunk::CreateForKey(
-                *m_transaction, stem, pitch.GetKey() + musicxml::GetTablatureTransposition(strings));
+            CTabulatureNoteChunk::CreateForKey(*m_transaction, stem,
+                                               pitch.GetKey() + musicxml::GetTablatureTransposition(strings));
         return;
     }
     if (member.GetTag() != tag::kStem)

@@ -18,8 +18,7 @@ constexpr std::size_t kBlockSize = 1024;
 
 CQxXmlBase::CQxXmlBase(CQxXmlDocument& document, std::string name) : m_document(document), m_name(std::move(name)) {}
 
-CQxXmlAttribute::CQxXmlAttribute(CQxXmlDocument& document, CQxXmlElement& element, std::string name,
-                                 std::string value)
+CQxXmlAttribute::CQxXmlAttribute(CQxXmlDocument& document, CQxXmlElement& element, std::string name, std::string value)
     : CQxXmlBase(document, std::move(name)), m_value(std::move(value)), m_element(element)
 {
     m_previous = element.m_lastAttribute;
@@ -131,7 +130,7 @@ CStatus CQxXmlDocument::Parse(const TFeed& feed)
 {
     Clear();
     const std::unique_ptr<XML_ParserStruct, decltype(&XML_ParserFree)> parser(XML_ParserCreate(nullptr),
-                                                                               XML_ParserFree);
+                                                                              XML_ParserFree);
     if (!parser)
         return TError{"there is not enough memory."};
     TParseContext context{*this, parser.get()};
