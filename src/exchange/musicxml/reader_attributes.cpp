@@ -146,6 +146,16 @@ void CMusicXmlReader::ReadClef(const CQxXmlElement& clef)
     CMeasure& measure = *GetStaff(staff)->GetMeasure(m_barIndex);
     const ClefKind kind = ReadClefKind(clef);
     const int x = m_position == CXmlTime{} ? 0 : ColumnAt(m_position).signX;
+    // Whether a staff holds notation, tablature or drums is settled by its first clef, so a later clef of another
+    // family is left out and the notes keep their pitches.
+    const CMeasure& first = *measure.GetStaff()->GetMeasure(0);
+    const CClefChunk* opening = first.FindStartClef();
+    if (opening && (&first != &measure || x > 0) &&
+        (opening->GetKind() == ClefKind::Tablature) != (kind == ClefKind::Tablature))
+        return;
+    if (opening && (&first != &measure || x > 0) &&
+        (opening->GetKind() == ClefKind::Percussion) != (kind == ClefKind::Percussion))
+        return;
     for (CClefChunk* existing : measure.ListChunks<CClefChunk>(tag::kClef)) {
         if (existing->GetPosition() == x) {
             existing->Delete(*m_transaction);

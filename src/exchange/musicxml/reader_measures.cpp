@@ -264,24 +264,29 @@ void CMusicXmlReader::FillGaps(int staff, int slot, std::vector<TPlaced>& placed
         FillGap(measure, slot, reached, end);
 }
 
+// Each rest stays within its column's stretch of time, so that the order of x remains that of time.
 void CMusicXmlReader::FillGap(CMeasure& measure, int slot, CXmlTime from, const CXmlTime& to)
 {
-    const TColumn& column = ColumnAt(from);
-    for (int x = column.mainX; from < to && x < column.roomEnd; ++x) {
-        const std::optional<TXmlNoteValue> piece = LongestValueWithin(to - from);
-        if (!piece)
-            return;
-        CVerticalEventChunk* event = measure.FindVerticalEvent(x);
-        if (!event || event->GetPosition() != x)
-            event = CVerticalEventChunk::Create(*m_transaction, measure, x);
-        if (!event || !event->IsVoiceFree(slot))
-            return;
-        CRestChunk* rest = CRestChunk::Create(*m_transaction, *event, slot, piece->value, piece->dots);
-        if (!rest)
-            return;
-        rest->SetHidden(true);
-        rest->SetPermanentVoice(slot);
-        from += CXmlTime(TicksOf(piece->value, piece->dots), kQuarterTicks);
+    while (from < to) {
+        const auto next = std::ranges::upper_bound(m_columns, from, {}, &TColumn::onset);
+        const CXmlTime stretchEnd = next == m_columns.end() ? to : std::min(to, next->onset);
+        const TColumn& column = ColumnAt(from);
+        for (int x = column.mainX; from < stretchEnd; ++x) {
+            const std::optional<TXmlNoteValue> piece = LongestValueWithin(stretchEnd - from);
+            if (!piece || x >= column.roomEnd)
+                return;
+            CVerticalEventChunk* event = measure.FindVerticalEvent(x);
+            if (!event)
+                event = CVerticalEventChunk::Create(*m_transaction, measure, x);
+            if (!event || !event->IsVoiceFree(slot))
+                return;
+            CRestChunk* rest = CRestChunk::Create(*m_transaction, *event, slot, piece->value, piece->dots);
+            if (!rest)
+                return;
+            rest->SetHidden(true);
+            rest->SetPermanentVoice(slot);
+            from += CXmlTime(TicksOf(piece->value, piece->dots), kQuarterTicks);
+        }
     }
 }
 

@@ -34,7 +34,8 @@ std::string Part(const std::string& measures, const std::string& id = "P1")
     return "<part id=\"" + id + "\">" + measures + "</part>";
 }
 
-std::string Score(const std::string& parts, const std::string& list = "<score-part id=\"P1\"><part-name>A</part-name></score-part>")
+std::string Score(const std::string& parts,
+                  const std::string& list = "<score-part id=\"P1\"><part-name>A</part-name></score-part>")
 {
     return "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list>" + list + "</part-list>" + parts +
            "</score-partwise>";
@@ -137,11 +138,10 @@ TEST(XmlDocument, NeverLoadsAnOutsideEntity)
 
 TEST(MusicXmlReader, ReadsAlterationsAndKeepsThemAcrossTies)
 {
-    const CImported imported(Score(Part("<measure>" + std::string(kQuarters) +
-                                        Note("F#4", 1, "quarter") + Note("F4", 1, "quarter") +
-                                        Note("Bb4", 1, "quarter") + Note("F#4", 1, "quarter", "<tie type=\"start\"/>") +
-                                        "</measure><measure>" + Note("F#4", 4, "whole", "<tie type=\"stop\"/>") +
-                                        "</measure>")));
+    const CImported imported(
+        Score(Part("<measure>" + std::string(kQuarters) + Note("F#4", 1, "quarter") + Note("F4", 1, "quarter") +
+                   Note("Bb4", 1, "quarter") + Note("F#4", 1, "quarter", "<tie type=\"start\"/>") +
+                   "</measure><measure>" + Note("F#4", 4, "whole", "<tie type=\"stop\"/>") + "</measure>")));
     ASSERT_TRUE(imported.Status()) << imported.Status().Error().message;
     EXPECT_THAT(imported.Describe(0), ElementsAre("0 66/1", "1 65/1", "2 70/1", "3 66/1"));
     EXPECT_THAT(imported.Describe(1), ElementsAre("0 66/4"));
@@ -157,14 +157,15 @@ TEST(MusicXmlReader, KeepsExactOnsetsWithFineDivisionsAndCompoundBeats)
     std::string first = "<measure>" + attributes;
     for (int i = 0; i < 5; ++i)
         first += Note("C5", 5040, "eighth");
-    const CImported imported(Score(
-        Part(first + "</measure><measure>" + Note("C5", 10080 * 3, "half", "<dot/>") + "</measure>")));
+    const CImported imported(
+        Score(Part(first + "</measure><measure>" + Note("C5", 10080 * 3, "half", "<dot/>") + "</measure>")));
     ASSERT_TRUE(imported.Status());
     EXPECT_THAT(imported.Describe(0), ElementsAre("0 72/0.5", "0.5 72/0.5", "1 72/0.5", "1.5 72/0.5", "2 72/0.5"));
     EXPECT_EQ(imported.Grid().GetSystem(0)->GetLength(), kQuarterTicks * 5 / 2);
     EXPECT_THAT(imported.Describe(1), ElementsAre("0 72/3"));
 }
 
+// Hidden rests end where other voices have notes, so that their columns keep the order of time.
 TEST(MusicXmlReader, GivesEachVoiceOneSlotPerStaffAndFillsGapsWithHiddenRests)
 {
     const std::string attributes = "<attributes><divisions>2</divisions><time><beats>4</beats><beat-type>4</beat-type>"
@@ -181,9 +182,9 @@ TEST(MusicXmlReader, GivesEachVoiceOneSlotPerStaffAndFillsGapsWithHiddenRests)
         "<backup><duration>8</duration></backup>" + voiced("G2", 1, "eighth", 6, 2) + "</measure>";
     const CImported imported(Score(Part(measure)));
     ASSERT_TRUE(imported.Status());
-    EXPECT_THAT(imported.Describe(0, 0, 1), ElementsAre("h0 r/1", "1 72/1", "h2 r/2"));
+    EXPECT_THAT(imported.Describe(0, 0, 1), ElementsAre("h0 r/0.5", "h0.5 r/0.5", "1 72/1", "h2 r/2"));
     EXPECT_THAT(imported.Describe(0, 1, 0), ElementsAre("0 48/2", "2 50/2"));
-    EXPECT_THAT(imported.Describe(0, 1, 1), ElementsAre("0 43/0.5", "h0.5 r/3.5"));
+    EXPECT_THAT(imported.Describe(0, 1, 1), ElementsAre("0 43/0.5", "h0.5 r/0.5", "h1 r/1", "h2 r/2"));
 }
 
 TEST(MusicXmlReader, MakesTupletsFromTimeModificationsInTheirOwnVoice)
@@ -210,10 +211,9 @@ TEST(MusicXmlReader, TakesTheNearestClefAndKeysOfOneStaff)
                                    "<clef number=\"1\"><sign>G</sign><line>1</line></clef>"
                                    "<clef number=\"2\"><sign>F</sign><line>4</line><clef-octave-change>-1"
                                    "</clef-octave-change></clef></attributes>";
-    const CImported imported(
-        Score(Part("<measure>" + attributes + Note("G4", 1, "quarter", "<staff>1</staff>") +
-                   "<backup><duration>1</duration></backup>" + Note("B2", 1, "quarter", "<staff>2</staff>") +
-                   "</measure>")));
+    const CImported imported(Score(Part("<measure>" + attributes + Note("G4", 1, "quarter", "<staff>1</staff>") +
+                                        "<backup><duration>1</duration></backup>" +
+                                        Note("B2", 1, "quarter", "<staff>2</staff>") + "</measure>")));
     ASSERT_TRUE(imported.Status());
     EXPECT_EQ(imported.Measure(0, 0).FindStartClef()->GetKind(), ClefKind::Treble);
     EXPECT_EQ(imported.Measure(0, 1).FindStartClef()->GetKind(), ClefKind::BassOctaveDown);
@@ -229,7 +229,8 @@ TEST(MusicXmlReader, ReadsRepeatsAndEndingsWhateverTheBarStyle)
     const std::string whole = Note("C5", 4, "whole");
     const CImported imported(Score(Part(
         "<measure>" + std::string(kQuarters) + "<barline location=\"left\"><repeat direction=\"forward\"/></barline>" +
-        whole + "</measure><measure><barline location=\"left\"><ending number=\"1\" type=\"start\"/></barline>" + whole +
+        whole + "</measure><measure><barline location=\"left\"><ending number=\"1\" type=\"start\"/></barline>" +
+        whole +
         "<barline location=\"right\"><ending number=\"1\" type=\"stop\"/><repeat direction=\"backward\" times=\"3\"/>"
         "</barline></measure><measure><barline location=\"left\"><ending number=\"2\" type=\"start\"/></barline>" +
         whole + "<barline location=\"right\"><ending number=\"2\" type=\"discontinue\"/></barline></measure>")));
@@ -247,13 +248,13 @@ TEST(MusicXmlReader, KeepsSlursThatMeetHiddenNotesAndNamedVerses)
 {
     const auto slur = [](const std::string& marks) { return "<notations>" + marks + "</notations>"; };
     const std::string lyric = "<lyric number=\"verse\"><text>la</text></lyric>";
-    const CImported imported(Score(Part(
-        "<measure>" + std::string(kQuarters) + Note("C5", 1, "quarter", slur("<slur type=\"start\"/>")) +
-        Note("D5", 1, "quarter", slur("<slur type=\"stop\"/><slur type=\"start\"/>")) +
-        Note("E5", 1, "quarter", slur("<slur type=\"stop\"/>")) +
-        "<note print-object=\"no\"><pitch><step>F</step><octave>5</octave></pitch><duration>1</duration>"
-        "<type>quarter</type>" +
-        lyric + "</note></measure>")));
+    const CImported imported(
+        Score(Part("<measure>" + std::string(kQuarters) + Note("C5", 1, "quarter", slur("<slur type=\"start\"/>")) +
+                   Note("D5", 1, "quarter", slur("<slur type=\"stop\"/><slur type=\"start\"/>")) +
+                   Note("E5", 1, "quarter", slur("<slur type=\"stop\"/>")) +
+                   "<note print-object=\"no\"><pitch><step>F</step><octave>5</octave></pitch><duration>1</duration>"
+                   "<type>quarter</type>" +
+                   lyric + "</note></measure>")));
     ASSERT_TRUE(imported.Status());
     const auto& spanners = imported.Measure(0).GetStaff()->GetSpanners();
     EXPECT_EQ(std::ranges::count(spanners, tag::kSlur, [](const auto& spanner) { return spanner->GetTag(); }), 2);
@@ -264,10 +265,10 @@ TEST(MusicXmlReader, KeepsSlursThatMeetHiddenNotesAndNamedVerses)
 
 TEST(MusicXmlReader, MakesTrueBarRestsWithoutAType)
 {
-    const CImported imported(Score(Part(
-        "<measure><attributes><divisions>2</divisions><time><beats>5</beats><beat-type>4</beat-type></time>"
-        "</attributes><note><rest/><duration>10</duration></note></measure><measure>" +
-        Note("C5", 10, "whole", "<dot/><dot/>") + "</measure>")));
+    const CImported imported(
+        Score(Part("<measure><attributes><divisions>2</divisions><time><beats>5</beats><beat-type>4</beat-type></time>"
+                   "</attributes><note><rest/><duration>10</duration></note></measure><measure>" +
+                   Note("C5", 10, "whole", "<dot/><dot/>") + "</measure>")));
     ASSERT_TRUE(imported.Status());
     const CDurationChunk& rest = *imported.Measure(0).GetVerticalEvents()[0]->GetMembers()[0];
     EXPECT_TRUE(rest.IsMeasureRest());
@@ -281,13 +282,13 @@ TEST(MusicXmlReader, RefusesWhatIsNoPartwiseScoreAndSurvivesAbsurdNumbers)
     EXPECT_FALSE(CImported(Score("")).Status());
     EXPECT_FALSE(CImported(Score(Part("<measure>"))).Status());
 
-    const CImported absurd(Score(Part(
-        "<measure><attributes><divisions>-3</divisions><staves>100000</staves><time><beats>99999999999</beats>"
-        "<beat-type>0</beat-type></time><staff-details><staff-lines>-7</staff-lines></staff-details></attributes>"
-        "<note><pitch><step>Q</step><octave>400</octave></pitch><duration>-5</duration><voice>x</voice>"
-        "<staff>999</staff><time-modification><actual-notes>0</actual-notes><normal-notes>9999</normal-notes>"
-        "</time-modification></note><backup><duration>99999999999999999999</duration></backup>"
-        "<note><rest/><duration>1</duration><lyric number=\"-4\"><text>x</text></lyric></note></measure>")));
+    const CImported absurd(Score(
+        Part("<measure><attributes><divisions>-3</divisions><staves>100000</staves><time><beats>99999999999</beats>"
+             "<beat-type>0</beat-type></time><staff-details><staff-lines>-7</staff-lines></staff-details></attributes>"
+             "<note><pitch><step>Q</step><octave>400</octave></pitch><duration>-5</duration><voice>x</voice>"
+             "<staff>999</staff><time-modification><actual-notes>0</actual-notes><normal-notes>9999</normal-notes>"
+             "</time-modification></note><backup><duration>99999999999999999999</duration></backup>"
+             "<note><rest/><duration>1</duration><lyric number=\"-4\"><text>x</text></lyric></note></measure>")));
     EXPECT_TRUE(absurd.Status());
     EXPECT_LE(absurd.Grid().GetStaffCount(), CMusicXmlReader::kMaxStavesPerPart);
 }
@@ -295,8 +296,8 @@ TEST(MusicXmlReader, RefusesWhatIsNoPartwiseScoreAndSurvivesAbsurdNumbers)
 TEST(MusicXmlImport, GivesTheDocumentTheScoreOrLeavesItAsItWas)
 {
     const CTempFolder folder;
-    std::ofstream(folder / "song.xml") << Score(Part("<measure>" + std::string(kQuarters) + Note("C5", 4, "whole") +
-                                                     "</measure>"));
+    std::ofstream(folder / "song.xml") << Score(
+        Part("<measure>" + std::string(kQuarters) + Note("C5", 4, "whole") + "</measure>"));
     std::ofstream(folder / "broken.xml") << "<score-partwise><part-list>";
     CScoreDocument document;
     CProgress progress;
