@@ -25,8 +25,8 @@ namespace notavio {
 namespace {
 
 // Bars are made wide enough for their busiest measure, and then given some air.
-constexpr int kMinBarWidth = 5000;
-constexpr int kWidthPerColumn = 1400;
+constexpr int kMinBarWidth = CSystem::kDefaultWidth;
+constexpr int kWidthPerColumn = 1800;
 constexpr int kMaxBarWidth = 40000;
 constexpr int kWidthPercent = 125;
 
@@ -272,7 +272,9 @@ void CMusicXmlReader::Finish()
                 staves[index]->ChangeBracketing(*m_transaction,
                                                 (kMember | place) << kBarlineShift | (kMember | place) << kBraceShift);
             }
-            staves[index]->ChangeNameAndAbbreviation(*m_transaction, record->name, record->abbreviation);
+            // Without an abbreviation of its own a staff would show that of its instrument template.
+            const std::string& abbreviation = record->abbreviation.empty() ? record->name : record->abbreviation;
+            staves[index]->ChangeNameAndAbbreviation(*m_transaction, record->name, abbreviation);
         }
     }
 
