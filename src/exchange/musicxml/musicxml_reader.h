@@ -250,6 +250,7 @@ private:
     CDurationChunk* CreateMember(CVerticalEventChunk& event, int slot, const CMusicXmlNoteInfo& info);
     void AddHead(CDurationChunk& member, const CMusicXmlNoteInfo& info);
     int GetHeadPosition(const CMeasure& measure, int x, const CMusicXmlNoteInfo& info) const;
+    void AssignDrumKey(CStaff& staff, const CMeasure& measure, int position, const CMusicXmlNoteInfo& info);
     void ApplyBeam(CDurationChunk& stem, int slot, const CMusicXmlNoteInfo& info);
     void ApplyTies(CNoteChunk& note, const CMusicXmlNoteInfo& info);
     void ApplySlurs(CDurationChunk& member, const CMusicXmlNoteInfo& info);

@@ -4,6 +4,7 @@
 
 #include "exchange/musicxml/musicxml_names.h"
 #include "exchange/musicxml/xml_document.h"
+#include "model/libraries/drum_staff_map.h"
 #include "model/operations/undo_transaction.h"
 #include "model/score/measure.h"
 #include "model/score/staff.h"
@@ -364,7 +365,9 @@ void CMusicXmlReader::AddHead(CDurationChunk& member, const CMusicXmlNoteInfo& i
     CNoteChunk* note = CNoteChunk::Create(*m_transaction, stem, position);
     if (!note)
         return;
-    if (!info.unpitched && !measure.IsPercussion()) {
+    if (measure.IsPercussion())
+        AssignDrumKey(*stem.GetStaff(), measure, position, info);
+    else if (!info.unpitched) {
         std::optional<TAccidental> shown;
         if (info.accidental)
             shown = TAccidental{*info.accidental, info.accidentalInParentheses};
@@ -376,6 +379,23 @@ void CMusicXmlReader::AddHead(CDurationChunk& member, const CMusicXmlNoteInfo& i
         stem.SetStemHeight(info.stemDirection * height);
     }
     stem.RecalcNoteLayout();
+}
+
+// The drum that the file names for a note becomes the one that its place on the staff plays.
+void CMusicXmlReader::AssignDrumKey(CStaff& staff, const CMeasure& measure, int position, const CMusicXmlNoteInfo& info)
+{
+    const auto found = m_record->instrumentKeys.find(info.instrument);
+    const int lines = measure.GetVisibleLineCount();
+    const int place = StepOf(position) - CDrumStaffMap::kLowestStep;
+    if (found == m_record->instrumentKeys.end() || lines < 1 || lines > CDrumStaffMap::kMaxLineCount || place < 0 ||
+        place >= CDrumStaffMap::kPositionCount)
+        return;
+    CDrumStaffMap map = staff.GetDrumMap();
+    CDrumStaffMap::TRecord record = map.GetRecord(lines);
+    CDrumStaffMap::LinkKey(record, place, found->second - 1);
+    map.SetRecord(lines, record);
+    if (!(map == staff.GetDrumMap()))
+        staff.ChangeDrumMap(*m_transaction, map);
 }
 
 // Drum notes are placed as on a treble staff whose bottom line is the lowest one shown.

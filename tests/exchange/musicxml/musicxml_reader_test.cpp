@@ -263,6 +263,20 @@ TEST(MusicXmlReader, KeepsSlursThatMeetHiddenNotesAndNamedVerses)
     EXPECT_EQ(events.back()->GetLyric(0).GetText(), "la");
 }
 
+TEST(MusicXmlReader, GivesDrumNotesTheInstrumentsOfThePartList)
+{
+    const std::string list = "<score-part id=\"P1\"><part-name>Drums</part-name><midi-instrument id=\"P1-S\">"
+                             "<midi-unpitched>58</midi-unpitched></midi-instrument></score-part>";
+    const CImported imported(Score(Part("<measure><attributes><divisions>1</divisions><time><beats>1</beats>"
+                                        "<beat-type>4</beat-type></time><clef><sign>percussion</sign></clef>"
+                                        "</attributes><note><unpitched><display-step>C</display-step>"
+                                        "<display-octave>5</display-octave></unpitched><duration>1</duration>"
+                                        "<instrument id=\"P1-S\"/><type>quarter</type></note></measure>"),
+                                   list));
+    ASSERT_TRUE(imported.Status());
+    EXPECT_THAT(imported.Describe(0), ElementsAre("0 57/1"));
+}
+
 TEST(MusicXmlReader, MakesTrueBarRestsWithoutAType)
 {
     const CImported imported(
