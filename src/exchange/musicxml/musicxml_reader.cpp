@@ -195,10 +195,6 @@ CStatus CMusicXmlReader::ReadRoot(const CQxXmlElement& root)
             if (CStatus read = ReadPart(*child); !read)
                 return read;
             hasParts = hasParts || m_record;
-        } else if (child->GetName() == "movement-title" || child->GetName() == "work") {
-            const CQxXmlElement* title = child->GetName() == "work" ? child->FindChild("work-title") : child;
-            if (title && !TrimmedText(*title).empty())
-                m_score.SetTitleAndComposer({std::string(TrimmedText(*title)), m_score.GetComposer()});
         }
         if (!range.Step())
             return TError::Cancelled();
