@@ -158,8 +158,9 @@ CStaff* CMusicXmlReader::EnsureStaff(CMusicXmlPartRecord& record, int index)
         const int at = before ? grid.IndexOfStaff(before) + 1 : grid.GetStaffCount();
         staff = grid.InsertStaff(*m_transaction, at);
     }
+    // A full part shares a staff rather than lose the music.
     if (!staff)
-        return before ? before : grid.GetStaff(0);
+        staff = before ? before : grid.GetStaff(0);
     record.staves.resize(std::max<std::size_t>(record.staves.size(), index + 1));
     record.voiceSlots.resize(record.staves.size());
     record.lineCounts.resize(record.staves.size());

@@ -247,7 +247,7 @@ TEST(MusicXmlReader, ReadsRepeatsAndEndingsWhateverTheBarStyle)
 TEST(MusicXmlReader, KeepsSlursThatMeetHiddenNotesAndNamedVerses)
 {
     const auto slur = [](const std::string& marks) { return "<notations>" + marks + "</notations>"; };
-    const std::string lyric = "<lyric number=\"verse\"><text>la</text></lyric>";
+    const std::string lyric = "<lyric number=\"verse\"><text>l\xC3\xA0</text></lyric>";
     const CImported imported(
         Score(Part("<measure>" + std::string(kQuarters) + Note("C5", 1, "quarter", slur("<slur type=\"start\"/>")) +
                    Note("D5", 1, "quarter", slur("<slur type=\"stop\"/><slur type=\"start\"/>")) +
@@ -260,7 +260,7 @@ TEST(MusicXmlReader, KeepsSlursThatMeetHiddenNotesAndNamedVerses)
     EXPECT_EQ(std::ranges::count(spanners, tag::kSlur, [](const auto& spanner) { return spanner->GetTag(); }), 2);
     const auto events = imported.Measure(0).GetVerticalEvents();
     EXPECT_TRUE(events.back()->GetMembers()[0]->IsHidden());
-    EXPECT_EQ(events.back()->GetLyric(0).GetText(), "la");
+    EXPECT_EQ(events.back()->GetLyric(0).GetText(), "l\xC3\xA0");
 }
 
 TEST(MusicXmlReader, GivesDrumNotesTheInstrumentsOfThePartList)
@@ -305,6 +305,20 @@ TEST(MusicXmlReader, RefusesWhatIsNoPartwiseScoreAndSurvivesAbsurdNumbers)
              "<note><rest/><duration>1</duration><lyric number=\"-4\"><text>x</text></lyric></note></measure>")));
     EXPECT_TRUE(absurd.Status());
     EXPECT_LE(absurd.Grid().GetStaffCount(), CMusicXmlReader::kMaxStavesPerPart);
+
+    // More staves than a part can hold: the last ones share.
+    std::string list;
+    std::string parts;
+    for (int part = 1; part <= 8; ++part) {
+        const std::string id = "P" + std::to_string(part);
+        list += "<score-part id=\"" + id + "\"/>";
+        parts += Part("<measure><attributes><staves>16</staves></attributes>" +
+                          Note("C5", 1, "quarter", "<staff>16</staff>") + "</measure>",
+                      id);
+    }
+    const CImported crowded(Score(parts, list));
+    ASSERT_TRUE(crowded.Status());
+    EXPECT_EQ(crowded.Grid().GetStaffCount(), CSystemManager::kMaxStaffCount);
 }
 
 TEST(MusicXmlImport, GivesTheDocumentTheScoreOrLeavesItAsItWas)
