@@ -111,6 +111,20 @@ TEST(XmlDocument, KeepsTextAndAttributesAndDecodesReferencesOnce)
     EXPECT_EQ(root.GetFirstAttribute()->GetName(), "b");
 }
 
+TEST(XmlDocument, LoadsFilesWhateverTheirLengthInBlocks)
+{
+    const CTempFolder folder;
+    for (const std::size_t size : {1023, 1024, 1025, 2048, 5000}) {
+        const std::string text = "<a>" + std::string(size - 7, 'x') + "</a>";
+        std::ofstream(folder / "file.xml", std::ios::binary) << text;
+        CQxXmlDocument document;
+        ASSERT_TRUE(document.Load(folder / "file.xml")) << size;
+        EXPECT_EQ(document.GetRoot()->GetText().size(), size - 7);
+    }
+    CQxXmlDocument missing;
+    EXPECT_FALSE(missing.Load(folder / "none.xml"));
+}
+
 TEST(XmlDocument, RefusesBrokenInputWithTheLine)
 {
     CQxXmlDocument document;
