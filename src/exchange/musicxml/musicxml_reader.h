@@ -7,6 +7,7 @@
 #include "base/result.h"
 #include "model/score/durations.h"
 #include "model/score/notation_kinds.h"
+#include "model/score/staff_position.h"
 #include "model/symbols/long_chunk_data.h"
 #include "model/symbols/notes/pitch_spelling.h"
 
@@ -248,7 +249,8 @@ private:
     int GetVoiceSlot(int staff, const std::string& voice, const CVerticalEventChunk& event);
     CVerticalEventChunk* GetEvent(CMeasure& measure, const CMusicXmlNoteInfo& info, const CXmlTime& onset);
     CDurationChunk* CreateMember(CVerticalEventChunk& event, int slot, const CMusicXmlNoteInfo& info);
-    void AddHead(CDurationChunk& member, const CMusicXmlNoteInfo& info);
+    std::optional<StaffSelector> FindChordStaff(const CMeasure& measure, const CMusicXmlNoteInfo& info) const;
+    void AddHead(CDurationChunk& member, const CMusicXmlNoteInfo& info, StaffSelector staff = StaffSelector::Own);
     int GetHeadPosition(const CMeasure& measure, int x, const CMusicXmlNoteInfo& info) const;
     void AssignDrumKey(CStaff& staff, const CMeasure& measure, int position, const CMusicXmlNoteInfo& info);
     void ApplyBeam(CDurationChunk& stem, int slot, const CMusicXmlNoteInfo& info);

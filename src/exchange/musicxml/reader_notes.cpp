@@ -252,9 +252,9 @@ void CMusicXmlReader::ReadNote(const CQxXmlElement& note)
     CStaff& staff = *GetStaff(info.staff);
     CMeasure& measure = *staff.GetMeasure(m_barIndex);
 
-    const bool joinsChord = info.chord && !info.rest && m_previousStem && m_previousStem->GetStaff() == &staff;
-    if (joinsChord) {
-        AddHead(*m_previousStem, info);
+    const std::optional<StaffSelector> sharedStaff = FindChordStaff(measure, info);
+    if (sharedStaff) {
+        AddHead(*m_previousStem, info, *sharedStaff);
         ApplySlurs(*m_previousStem, info);
         return;
     }
@@ -283,6 +283,24 @@ void CMusicXmlReader::ReadNote(const CQxXmlElement& note)
     ApplyLyrics(*event, info);
     for (const CQxXmlElement* dynamics : info.dynamics)
         ReadDynamics(*dynamics, measure, ColumnAt(onset).signX);
+}
+
+// A chord note joins the stem before it, also from the staff above or below; the stem's staff then names it.
+std::optional<StaffSelector> CMusicXmlReader::FindChordStaff(const CMeasure& measure,
+                                                             const CMusicXmlNoteInfo& info) const
+{
+    if (!info.chord || info.rest || !m_previousStem)
+        return std::nullopt;
+    const CMeasure& stemMeasure = *m_previousStem->GetVerticalEvent()->GetMeasure();
+    if (&stemMeasure == &measure)
+        return StaffSelector::Own;
+    if (measure.IsPercussion() || measure.IsTablature() || stemMeasure.IsPercussion())
+        return std::nullopt;
+    if (stemMeasure.GetBelow() == &measure)
+        return StaffSelector::Below;
+    if (stemMeasure.GetAbove() == &measure)
+        return StaffSelector::Above;
+    return std::nullopt;
 }
 
 CVerticalEventChunk* CMusicXmlReader::GetEvent(CMeasure& measure, const CMusicXmlNoteInfo& info, const CXmlTime& onset)
@@ -342,7 +360,7 @@ CDurationChunk* CMusicXmlReader::CreateMember(CVerticalEventChunk& event, int sl
     return member;
 }
 
-void CMusicXmlReader::AddHead(CDurationChunk& member, const CMusicXmlNoteInfo& info)
+void CMusicXmlReader::AddHead(CDurationChunk& member, const CMusicXmlNoteInfo& info, StaffSelector staff)
 {
     const TWrittenPitch pitch{(info.octave + musicxml::kOctaveOffset) * kLettersPerOctave + info.step, info.alter};
     if (member.GetTag() == tag::kTablatureStem) {
@@ -358,8 +376,11 @@ void CMusicXmlReader::AddHead(CDurationChunk& member, const CMusicXmlNoteInfo& i
     if (member.GetTag() != tag::kStem)
         return;
     auto& stem = static_cast<CStemChunk&>(member);
-    const CMeasure& measure = *stem.GetVerticalEvent()->GetMeasure();
-    const int position = GetHeadPosition(measure, stem.GetEventPosition(), info);
+    const CMeasure& stemMeasure = *stem.GetVerticalEvent()->GetMeasure();
+    const CMeasure& measure = *(staff == StaffSelector::Below   ? stemMeasure.GetBelow()
+                                : staff == StaffSelector::Above ? stemMeasure.GetAbove()
+                                                                : &stemMeasure);
+    const int position = OnStaff(GetHeadPosition(measure, stem.GetEventPosition(), info), staff);
     if (stem.FindNote(position))
         return;
     CNoteChunk* note = CNoteChunk::Create(*m_transaction, stem, position);

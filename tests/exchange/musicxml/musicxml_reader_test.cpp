@@ -238,6 +238,20 @@ TEST(MusicXmlReader, TakesTheNearestClefAndKeysOfOneStaff)
     EXPECT_THAT(imported.Describe(0, 1), ElementsAre("0 47/1"));
 }
 
+TEST(MusicXmlReader, JoinsChordNotesFromTheNextStaffToTheirStem)
+{
+    const std::string attributes = "<attributes><divisions>1</divisions><time><beats>1</beats><beat-type>4</beat-type>"
+                                   "</time><staves>2</staves><clef number=\"2\"><sign>F</sign><line>4</line></clef>"
+                                   "</attributes>";
+    const CImported imported(Score(Part("<measure>" + attributes + Note("C5", 1, "quarter", "<staff>1</staff>") +
+                                        "<note><chord/><pitch><step>E</step><alter>-1</alter><octave>3</octave>"
+                                        "</pitch><duration>1</duration><staff>2</staff><type>quarter</type></note>"
+                                        "</measure>")));
+    ASSERT_TRUE(imported.Status());
+    EXPECT_THAT(imported.Describe(0, 0), ElementsAre("0 51,72/1"));
+    EXPECT_THAT(imported.Describe(0, 1), ElementsAre());
+}
+
 TEST(MusicXmlReader, ReadsRepeatsAndEndingsWhateverTheBarStyle)
 {
     const std::string whole = Note("C5", 4, "whole");
