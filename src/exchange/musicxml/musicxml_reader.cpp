@@ -240,6 +240,7 @@ CStatus CMusicXmlReader::ReadPart(const CQxXmlElement& part)
         return {};
     m_pendingTies.clear();
     m_openBeams.clear();
+    m_beamStaves.clear();
 
     CProgressRange range(m_progress, std::max(part.GetChildCount(), 1));
     int barIndex = 0;

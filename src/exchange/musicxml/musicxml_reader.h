@@ -277,6 +277,7 @@ private:
     std::array<TOpenWedge, 6> m_openWedges{};
     std::vector<TPendingTie> m_pendingTies;
     std::map<std::tuple<int, int, bool>, CBeamChunkData*> m_openBeams; // By staff, voice and grace.
+    std::map<std::pair<std::string, bool>, int> m_beamStaves;          // By MusicXML voice and grace.
     std::vector<CXmlTime> m_barContentEnds;                            // By bar, the longest so far.
     std::vector<CXmlTime> m_barNominalLengths;
     CBarlineChunk* m_sectionStart = nullptr; // The left repeat of the section that is open.

@@ -259,8 +259,22 @@ void CMusicXmlReader::ReadNote(const CQxXmlElement& note)
         return;
     }
 
-    CVerticalEventChunk* event = GetEvent(measure, info, onset);
-    const int slot = event ? GetVoiceSlot(info.staff, info.voice, *event) : kNoVoice;
+    // A note under a beam that comes from the next staff has its stem there.
+    int stemStaff = info.staff;
+    StaffSelector headStaff = StaffSelector::Own;
+    if (const auto beamed = m_beamStaves.find({info.voice, info.grace});
+        beamed != m_beamStaves.end() && !info.rest && beamed->second != info.staff &&
+        (info.beam == "continue" || info.beam == "end") && !measure.IsPercussion() && !measure.IsTablature()) {
+        const CMeasure& beamMeasure = *GetStaff(beamed->second)->GetMeasure(m_barIndex);
+        if (beamMeasure.GetBelow() == &measure || beamMeasure.GetAbove() == &measure) {
+            stemStaff = beamed->second;
+            headStaff = beamMeasure.GetBelow() == &measure ? StaffSelector::Below : StaffSelector::Above;
+        }
+    }
+    CMeasure& stemMeasure = *GetStaff(stemStaff)->GetMeasure(m_barIndex);
+
+    CVerticalEventChunk* event = GetEvent(stemMeasure, info, onset);
+    const int slot = event ? GetVoiceSlot(stemStaff, info.voice, *event) : kNoVoice;
     CDurationChunk* member = slot != kNoVoice ? CreateMember(*event, slot, info) : nullptr;
     if (!info.chord && !info.grace)
         m_position = onset + info.duration;
@@ -271,18 +285,18 @@ void CMusicXmlReader::ReadNote(const CQxXmlElement& note)
         const TXmlNoteValue value{member->GetValue(), member->GetDots()};
         const bool isBarRest = info.rest && value.value == NoteValue::Whole && value.dots == 0 &&
                                (info.measureRest || !info.type || info.duration != LengthOf(value, info.ratio));
-        m_placed[{info.staff, slot}].push_back({onset, onset + LengthOf(value, info.ratio), member, info.ratio,
-                                                info.tupletStart, info.tupletStop, isBarRest});
+        m_placed[{stemStaff, slot}].push_back({onset, onset + LengthOf(value, info.ratio), member, info.ratio,
+                                               info.tupletStart, info.tupletStop, isBarRest});
     }
     if (!info.rest) {
         m_previousStem = member->GetTag() == tag::kStem ? static_cast<CStemChunk*>(member) : nullptr;
-        AddHead(*member, info);
+        AddHead(*member, info, headStaff);
         ApplyBeam(*member, slot, info);
     }
     ApplySlurs(*member, info);
     ApplyLyrics(*event, info);
     for (const CQxXmlElement* dynamics : info.dynamics)
-        ReadDynamics(*dynamics, measure, ColumnAt(onset).signX);
+        ReadDynamics(*dynamics, stemMeasure, ColumnAt(onset).signX);
 }
 
 // A chord note joins the stem before it, also from the staff above or below; the stem's staff then names it.
@@ -442,14 +456,17 @@ void CMusicXmlReader::ApplyBeam(CDurationChunk& stem, int slot, const CMusicXmlN
     const auto key = std::tuple(staffIndex, slot, info.grace);
     const auto open = m_openBeams.find(key);
     CBeamChunkData* beam = open == m_openBeams.end() ? nullptr : open->second;
-    if (info.beam == "begin" && !beam)
+    if (info.beam == "begin" && !beam) {
         beam = m_openBeams[key] = CBeamChunkData::Create(*m_transaction, staff);
+        m_beamStaves[{info.voice, info.grace}] = staffIndex;
+    }
     if (!beam)
         return;
     beam->Associate(*m_transaction, stem);
     if (info.beam == "end") {
         beam->AutoPlace(*m_transaction);
         m_openBeams.erase(key);
+        m_beamStaves.erase({info.voice, info.grace});
     }
 }
 

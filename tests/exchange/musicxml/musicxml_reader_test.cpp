@@ -252,6 +252,23 @@ TEST(MusicXmlReader, JoinsChordNotesFromTheNextStaffToTheirStem)
     EXPECT_THAT(imported.Describe(0, 1), ElementsAre());
 }
 
+TEST(MusicXmlReader, KeepsStemsUnderABeamFromTheNextStaff)
+{
+    const std::string attributes = "<attributes><divisions>2</divisions><time><beats>1</beats><beat-type>4</beat-type>"
+                                   "</time><staves>2</staves><clef number=\"2\"><sign>F</sign><line>4</line></clef>"
+                                   "</attributes>";
+    const CImported imported(Score(
+        Part("<measure>" + attributes +
+             Note("C5", 1, "eighth", "<voice>1</voice><staff>1</staff><beam number=\"1\">begin</beam>") +
+             Note("C3", 1, "eighth", "<voice>1</voice><staff>2</staff><beam number=\"1\">end</beam>") + "</measure>")));
+    ASSERT_TRUE(imported.Status());
+    EXPECT_THAT(imported.Describe(0, 0), ElementsAre("0 72/0.5", "0.5 48/0.5"));
+    EXPECT_THAT(imported.Describe(0, 1), ElementsAre());
+    const auto events = imported.Measure(0).GetVerticalEvents();
+    ASSERT_TRUE(events[0]->GetMembers()[0]->GetBeam());
+    EXPECT_EQ(events[0]->GetMembers()[0]->GetBeam(), events[1]->GetMembers()[0]->GetBeam());
+}
+
 TEST(MusicXmlReader, ReadsRepeatsAndEndingsWhateverTheBarStyle)
 {
     const std::string whole = Note("C5", 4, "whole");
