@@ -112,6 +112,15 @@ CStatus CMusicXmlReader::ReadDocument(CUndoTransaction& transaction, const CQxXm
     return {};
 }
 
+void CMusicXmlReader::ReadChildren(const CQxXmlElement& parent, std::span<const TChildRule> rules)
+{
+    for (const CQxXmlElement* child = parent.GetFirstChild(); child; child = child->GetNextSibling()) {
+        const auto rule = std::ranges::find(rules, child->GetName(), &TChildRule::name);
+        if (rule != rules.end())
+            (this->*rule->read)(*child);
+    }
+}
+
 void CMusicXmlReader::CreateScorePart()
 {
     TNewPart settings;
@@ -207,10 +216,8 @@ CStatus CMusicXmlReader::ReadRoot(const CQxXmlElement& root)
 
 void CMusicXmlReader::ReadPartList(const CQxXmlElement& list)
 {
-    for (const CQxXmlElement* child = list.GetFirstChild(); child; child = child->GetNextSibling()) {
-        if (child->GetName() == "score-part")
-            ReadScorePart(*child);
-    }
+    static constexpr TChildRule kChildren[] = {{"score-part", &CMusicXmlReader::ReadScorePart}};
+    ReadChildren(list, kChildren);
 }
 
 void CMusicXmlReader::ReadScorePart(const CQxXmlElement& element)

@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -192,7 +193,14 @@ private:
         int roomEnd = 0; // The first x that belongs to the next moment.
     };
 
+    // The elements that a reader takes from its parent, each with the step that reads it; others are skipped.
+    struct TChildRule {
+        std::string_view name;
+        void (CMusicXmlReader::*read)(const CQxXmlElement&);
+    };
+
     // musicxml_reader.cpp
+    void ReadChildren(const CQxXmlElement& parent, std::span<const TChildRule> rules);
     void CreateScorePart();
     CSystem* GetBar(int index);
     CStaff* EnsureStaff(CMusicXmlPartRecord& record, int index);

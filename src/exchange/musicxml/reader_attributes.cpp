@@ -67,21 +67,12 @@ int CMusicXmlReader::GetStaffNumber(const CQxXmlElement& element, std::string_vi
 
 void CMusicXmlReader::ReadAttributes(const CQxXmlElement& attributes)
 {
-    for (const CQxXmlElement* child = attributes.GetFirstChild(); child; child = child->GetNextSibling()) {
-        const std::string& name = child->GetName();
-        if (name == "divisions")
-            ReadDivisions(*child);
-        else if (name == "key")
-            ReadKey(*child);
-        else if (name == "time")
-            ReadTime(*child);
-        else if (name == "staves")
-            ReadStaves(*child);
-        else if (name == "clef")
-            ReadClef(*child);
-        else if (name == "staff-details")
-            ReadStaffDetails(*child);
-    }
+    static constexpr TChildRule kChildren[] = {
+        {"divisions", &CMusicXmlReader::ReadDivisions}, {"key", &CMusicXmlReader::ReadKey},
+        {"time", &CMusicXmlReader::ReadTime},           {"staves", &CMusicXmlReader::ReadStaves},
+        {"clef", &CMusicXmlReader::ReadClef},           {"staff-details", &CMusicXmlReader::ReadStaffDetails},
+    };
+    ReadChildren(attributes, kChildren);
     ApplyLineCounts();
 }
 

@@ -88,21 +88,12 @@ void CMusicXmlReader::ReadMeasure(const CQxXmlElement& measure, int barIndex)
     PlanColumns(measure);
     ApplyLineCounts();
 
-    for (const CQxXmlElement* child = measure.GetFirstChild(); child; child = child->GetNextSibling()) {
-        const std::string& name = child->GetName();
-        if (name == "attributes")
-            ReadAttributes(*child);
-        else if (name == "note")
-            ReadNote(*child);
-        else if (name == "backup")
-            ReadBackup(*child);
-        else if (name == "forward")
-            ReadForward(*child);
-        else if (name == "direction")
-            ReadDirection(*child);
-        else if (name == "barline")
-            ReadBarline(*child);
-    }
+    static constexpr TChildRule kChildren[] = {
+        {"attributes", &CMusicXmlReader::ReadAttributes}, {"note", &CMusicXmlReader::ReadNote},
+        {"backup", &CMusicXmlReader::ReadBackup},         {"forward", &CMusicXmlReader::ReadForward},
+        {"direction", &CMusicXmlReader::ReadDirection},   {"barline", &CMusicXmlReader::ReadBarline},
+    };
+    ReadChildren(measure, kChildren);
     FinishMeasure();
 }
 
