@@ -10,6 +10,7 @@
 #include "model/score/staff_position.h"
 #include "model/symbols/long_chunk_data.h"
 #include "model/symbols/notes/pitch_spelling.h"
+#include "model/symbols/spanners/dynamics_chunk.h"
 
 #include <array>
 #include <filesystem>
@@ -70,7 +71,12 @@ private:
 struct TXmlNoteValue {
     NoteValue value = NoteValue::Quarter;
     int dots = 0;
+
+    CXmlTime GetLength() const { return {TicksOf(value, dots), kQuarterTicks}; }
 };
+
+// Every written value from the double whole down, with up to three dots.
+const std::vector<TXmlNoteValue>& ListWrittenValues();
 
 struct CMusicXmlPartRecord {
     std::string id;
@@ -85,10 +91,13 @@ struct CMusicXmlPartRecord {
     std::map<std::string, int> verses; // Lyric numbers that are names, such as "verse1".
 };
 
+enum class XmlSpanEnd { None, Start, Stop, Continue };
+enum class XmlPlacement { None, Above, Below };
+
 struct TXmlSlurMark {
     int number = 1;
-    int type = 0;      // 1 start, 2 stop, 3 continue
-    int placement = 0; // 1 above, 2 below
+    XmlSpanEnd type = XmlSpanEnd::None;
+    XmlPlacement placement = XmlPlacement::None;
 };
 
 struct TXmlLyric {
@@ -156,11 +165,11 @@ private:
         CMeasure* measure = nullptr;
         int x = 0;
         int voice = kNoVoice;
-        int placement = 0;
+        XmlPlacement placement = XmlPlacement::None;
     };
     struct TOpenWedge {
-        int kind = 0; // 1 crescendo, 2 diminuendo
-        CMeasure* measure = nullptr;
+        DynamicsChange change = DynamicsChange::Crescendo;
+        CMeasure* measure = nullptr; // Null while the slot is free.
         int x = 0;
         int voice = kNoVoice;
     };
@@ -216,6 +225,7 @@ private:
     void ReadMeasure(const CQxXmlElement& measure, int barIndex);
     void PlanColumns(const CQxXmlElement& measure);
     const TColumn& ColumnAt(const CXmlTime& time) const;
+    CXmlTime GetNominalLength() const { return {4LL * m_beats, m_beatType}; }
     int GetX(const CXmlTime& time) const { return ColumnAt(time).mainX; }
     CXmlTime ReadDuration(const CQxXmlElement& element) const;
     void ReadBackup(const CQxXmlElement& element);
@@ -232,6 +242,8 @@ private:
     void ReadDivisions(const CQxXmlElement& element);
     void ReadKey(const CQxXmlElement& key);
     void ReadTime(const CQxXmlElement& time);
+    // Beats and beat type; nothing without both.
+    static std::optional<std::pair<int, int>> ReadTimeValues(const CQxXmlElement& time);
     void ReadStaves(const CQxXmlElement& staves);
     void ReadClef(const CQxXmlElement& clef);
     void ReadStaffDetails(const CQxXmlElement& details);
@@ -280,7 +292,6 @@ private:
     long long m_divisions = 1;
     int m_beats = 4;
     int m_beatType = 4;
-    bool m_hasTime = false;
     std::array<TOpenSlur, 6> m_openSlurs{};
     std::array<TOpenWedge, 6> m_openWedges{};
     std::vector<TPendingTie> m_pendingTies;

@@ -22,7 +22,7 @@ int ReadBeats(std::string_view text)
 {
     long long beats = 0;
     for (std::string_view term : Split(text, '+'))
-        beats += std::clamp(ReadInteger(term), 0LL, 1000LL);
+        beats += std::clamp<long long>(ReadInteger(term), 0, TTimeSignature::kMaxNumerator);
     return static_cast<int>(beats);
 }
 
@@ -98,15 +98,22 @@ void CMusicXmlReader::ReadKey(const CQxXmlElement& key)
     }
 }
 
-void CMusicXmlReader::ReadTime(const CQxXmlElement& time)
+std::optional<std::pair<int, int>> CMusicXmlReader::ReadTimeValues(const CQxXmlElement& time)
 {
     const CQxXmlElement* beats = time.FindChild("beats");
     const CQxXmlElement* beatType = time.FindChild("beat-type");
     if (!beats || !beatType)
+        return std::nullopt;
+    return std::pair(std::clamp(ReadBeats(beats->GetText()), 1, TTimeSignature::kMaxNumerator),
+                     std::clamp(ReadBeats(beatType->GetText()), 1, TTimeSignature::kMaxDenominator));
+}
+
+void CMusicXmlReader::ReadTime(const CQxXmlElement& time)
+{
+    const auto values = ReadTimeValues(time);
+    if (!values)
         return;
-    m_beats = std::clamp(ReadBeats(beats->GetText()), 1, TTimeSignature::kMaxNumerator);
-    m_beatType = std::clamp(ReadBeats(beatType->GetText()), 1, TTimeSignature::kMaxDenominator);
-    m_hasTime = true;
+    std::tie(m_beats, m_beatType) = *values;
 
     TTimeSignature signature{.numerator = m_beats, .denominator = m_beatType};
     const std::string symbol = time.GetAttribute("symbol");

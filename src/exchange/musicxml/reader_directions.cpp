@@ -71,7 +71,7 @@ void CMusicXmlReader::ReadWedge(const CQxXmlElement& wedge, CMeasure& measure, i
     TOpenWedge& slot = m_openWedges[number - 1];
     const int x = ColumnAt(m_position).signX;
     if (type == "crescendo" || type == "diminuendo") {
-        slot = {type == "crescendo" ? 1 : 2, &measure, x, voice};
+        slot = {type == "crescendo" ? DynamicsChange::Crescendo : DynamicsChange::Decrescendo, &measure, x, voice};
         return;
     }
     if (type != "stop" || !slot.measure)
@@ -80,8 +80,8 @@ void CMusicXmlReader::ReadWedge(const CQxXmlElement& wedge, CMeasure& measure, i
     CMeasure& end = *slot.measure->GetStaff()->GetMeasure(m_barIndex);
     const bool sameMeasure = &end == slot.measure;
     const int endX = sameMeasure ? std::max(x, slot.x + 1) : x;
-    CHairpinChunkData::Create(*m_transaction, *slot.measure, slot.x, end, std::min(endX, kMeasureSpan - 1),
-                              slot.kind == 1 ? DynamicsChange::Crescendo : DynamicsChange::Decrescendo, slot.voice);
+    CHairpinChunkData::Create(*m_transaction, *slot.measure, slot.x, end, std::min(endX, kMeasureSpan - 1), slot.change,
+                              slot.voice);
     slot = {};
 }
 

@@ -25,13 +25,15 @@ constexpr int kSpreadWidth = 32000;
 // Room after each moment for the hidden rests that may have to fill a gap from there.
 constexpr int kFillerRoom = 4;
 constexpr int kLastX = kMeasureSpan - 1;
+// In quarters; a longer duration is taken as a damaged number.
+constexpr long long kLongestNote = 1024;
 
 CXmlTime DurationIn(const CQxXmlElement& element, long long divisions)
 {
     const CQxXmlElement* duration = element.FindChild("duration");
     if (!duration)
         return {};
-    const long long value = std::clamp(ReadInteger(duration->GetText()), 0LL, divisions * 1024);
+    const long long value = std::clamp(ReadInteger(duration->GetText()), 0LL, divisions * kLongestNote);
     return {value, divisions};
 }
 
@@ -45,20 +47,12 @@ long long ReadDivisionsOf(const CQxXmlElement& attributes, long long divisions)
     return divisions;
 }
 
-// Written values from the double whole down, with up to three dots, in quarters.
 std::optional<TXmlNoteValue> LongestValueWithin(const CXmlTime& length)
 {
     std::optional<TXmlNoteValue> best;
-    CXmlTime bestLength;
-    for (int code = DurationCode(NoteValue::DoubleWhole); code <= DurationCode(NoteValue::HundredTwentyEighth);
-         ++code) {
-        for (int dots = 0; dots <= 3; ++dots) {
-            const CXmlTime piece(TicksOf(NoteValueOfCode(code), dots), kQuarterTicks);
-            if (piece <= length && piece > bestLength) {
-                best = TXmlNoteValue{NoteValueOfCode(code), dots};
-                bestLength = piece;
-            }
-        }
+    for (const TXmlNoteValue& value : ListWrittenValues()) {
+        if (value.GetLength() <= length && (!best || value.GetLength() > best->GetLength()))
+            best = value;
     }
     return best;
 }
@@ -103,7 +97,7 @@ void CMusicXmlReader::ReadMeasure(const CQxXmlElement& measure, int barIndex)
 void CMusicXmlReader::PlanColumns(const CQxXmlElement& measure)
 {
     long long divisions = m_divisions;
-    CXmlTime nominal(4LL * m_beats, m_beatType);
+    CXmlTime nominal = GetNominalLength();
     std::set<CXmlTime> onsets{CXmlTime{}};
     std::map<CXmlTime, int> graces;
     CXmlTime now, last, end;
@@ -111,13 +105,9 @@ void CMusicXmlReader::PlanColumns(const CQxXmlElement& measure)
         const std::string& name = child->GetName();
         if (name == "attributes") {
             divisions = ReadDivisionsOf(*child, divisions);
-            if (const CQxXmlElement* time = child->FindChild("time"); time && now == CXmlTime{}) {
-                const CQxXmlElement* beats = time->FindChild("beats");
-                const CQxXmlElement* beatType = time->FindChild("beat-type");
-                if (beats && beatType)
-                    nominal = {4 * std::clamp(ReadInteger(beats->GetText(), 4), 1LL, 1000LL),
-                               std::clamp(ReadInteger(beatType->GetText(), 4), 1LL, 1024LL)};
-            }
+            const CQxXmlElement* time = child->FindChild("time");
+            if (const auto values = time ? ReadTimeValues(*time) : std::nullopt; values && now == CXmlTime{})
+                nominal = {4LL * values->first, values->second};
         } else if (name == "note") {
             const bool isChord = child->FindChild("chord") != nullptr;
             const CXmlTime onset = isChord ? last : now;
@@ -276,7 +266,7 @@ void CMusicXmlReader::FillGap(CMeasure& measure, int slot, CXmlTime from, const 
                 return;
             rest->SetHidden(true);
             rest->SetPermanentVoice(slot);
-            from += CXmlTime(TicksOf(piece->value, piece->dots), kQuarterTicks);
+            from += piece->GetLength();
         }
     }
 }
@@ -300,7 +290,7 @@ void CMusicXmlReader::SpellPitches()
 // A bar whose notes do not fill its time signature, or overfill it, lasts as long as they do.
 void CMusicXmlReader::UpdateBarLength()
 {
-    const CXmlTime nominal(4LL * m_beats, m_beatType);
+    const CXmlTime nominal = GetNominalLength();
     m_barNominalLengths[m_barIndex] = nominal;
     const CXmlTime content = m_barContentEnds[m_barIndex];
     const bool asWritten = content > CXmlTime{} && content != nominal;

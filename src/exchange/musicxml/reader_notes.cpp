@@ -48,19 +48,14 @@ constexpr TAccidentalName kAccidentals[] = {
 std::optional<TXmlNoteValue> ExactValue(const CXmlTime& duration, const TTupletRatio& ratio)
 {
     const CXmlTime written = duration * CXmlTime(ratio.actual, ratio.normal);
-    for (int code = DurationCode(NoteValue::DoubleWhole); code <= DurationCode(NoteValue::HundredTwentyEighth);
-         ++code) {
-        for (int dots = 0; dots <= 3; ++dots) {
-            if (CXmlTime(TicksOf(NoteValueOfCode(code), dots), kQuarterTicks) == written)
-                return TXmlNoteValue{NoteValueOfCode(code), dots};
-        }
-    }
-    return std::nullopt;
+    const auto& values = ListWrittenValues();
+    const auto found = std::ranges::find(values, written, &TXmlNoteValue::GetLength);
+    return found == values.end() ? std::nullopt : std::optional(*found);
 }
 
 CXmlTime LengthOf(const TXmlNoteValue& value, const TTupletRatio& ratio)
 {
-    return CXmlTime(TicksOf(value.value, value.dots), kQuarterTicks) * CXmlTime(ratio.normal, ratio.actual);
+    return value.GetLength() * CXmlTime(ratio.normal, ratio.actual);
 }
 
 int ReadSmall(const CQxXmlElement* element, int fallback, int lowest, int highest)
@@ -70,6 +65,21 @@ int ReadSmall(const CQxXmlElement* element, int fallback, int lowest, int highes
 }
 
 } // namespace
+
+const std::vector<TXmlNoteValue>& ListWrittenValues()
+{
+    static const std::vector<TXmlNoteValue> values = [] {
+        constexpr int kMostDots = 3;
+        std::vector<TXmlNoteValue> list;
+        for (int code = DurationCode(NoteValue::DoubleWhole); code <= DurationCode(NoteValue::HundredTwentyEighth);
+             ++code) {
+            for (int dots = 0; dots <= kMostDots; ++dots)
+                list.push_back({NoteValueOfCode(code), dots});
+        }
+        return list;
+    }();
+    return values;
+}
 
 TXmlNoteValue CMusicXmlReader::DurationToType(const CXmlTime& duration)
 {
@@ -188,15 +198,15 @@ void CMusicXmlReader::ReadNotations(const CQxXmlElement& notations, CMusicXmlNot
         } else if (name == "slur") {
             const std::string type = child->GetAttribute("type");
             const std::string placement = child->GetAttribute("placement");
-            TXmlSlurMark mark{static_cast<int>(ReadInteger(child->GetAttribute("number"), 1)),
-                              type == "start"      ? 1
-                              : type == "stop"     ? 2
-                              : type == "continue" ? 3
-                                                   : 0,
-                              placement == "above"   ? 1
-                              : placement == "below" ? 2
-                                                     : 0};
-            if (mark.number >= 1 && mark.number <= std::ssize(m_openSlurs) && mark.type != 0)
+            const TXmlSlurMark mark{static_cast<int>(ReadInteger(child->GetAttribute("number"), 1)),
+                                    type == "start"      ? XmlSpanEnd::Start
+                                    : type == "stop"     ? XmlSpanEnd::Stop
+                                    : type == "continue" ? XmlSpanEnd::Continue
+                                                         : XmlSpanEnd::None,
+                                    placement == "above"   ? XmlPlacement::Above
+                                    : placement == "below" ? XmlPlacement::Below
+                                                           : XmlPlacement::None};
+            if (mark.number >= 1 && mark.number <= std::ssize(m_openSlurs) && mark.type != XmlSpanEnd::None)
                 info.slurs.push_back(mark);
         } else if (name == "dynamics")
             info.dynamics.push_back(child);
@@ -230,7 +240,7 @@ void CMusicXmlReader::ReadLyric(const CQxXmlElement& lyric, CMusicXmlNoteInfo& i
 TXmlNoteValue CMusicXmlReader::GetWrittenValue(const CMusicXmlNoteInfo& info) const
 {
     if (info.rest && (info.measureRest || !info.type) && info.hasDuration &&
-        (info.measureRest || info.duration == CXmlTime(4LL * m_beats, m_beatType)))
+        (info.measureRest || info.duration == GetNominalLength()))
         return {NoteValue::Whole, 0};
     if (info.type) {
         const TXmlNoteValue written{*info.type, info.dots};
@@ -410,7 +420,8 @@ void CMusicXmlReader::AddHead(CDurationChunk& member, const CMusicXmlNoteInfo& i
         ApplyTies(*note, info);
     }
     if (info.stemDirection != 0) {
-        const int height = CStemChunk::kDefaultHeight / (info.grace ? 2 : 1);
+        constexpr int kGraceShrink = 2;
+        const int height = CStemChunk::kDefaultHeight / (info.grace ? kGraceShrink : 1);
         stem.SetStemHeight(info.stemDirection * height);
     }
     stem.RecalcNoteLayout();
@@ -491,14 +502,14 @@ void CMusicXmlReader::ApplySlurs(CDurationChunk& member, const CMusicXmlNoteInfo
 {
     CMeasure& measure = *member.GetVerticalEvent()->GetMeasure();
     const int x = member.GetEventPosition();
-    for (const int type : {2, 3, 1}) {
+    for (const XmlSpanEnd type : {XmlSpanEnd::Stop, XmlSpanEnd::Continue, XmlSpanEnd::Start}) {
         for (const TXmlSlurMark& mark : info.slurs) {
             if (mark.type != type)
                 continue;
             TOpenSlur& slot = m_openSlurs[mark.number - 1];
-            if (type == 1) {
+            if (type == XmlSpanEnd::Start) {
                 slot = {&measure, std::max(x - 1, 0), member.GetVoice(), mark.placement};
-            } else if (type == 3) {
+            } else if (type == XmlSpanEnd::Continue) {
                 if (slot.measure && slot.voice != member.GetVoice())
                     slot.voice = kNoVoice;
             } else if (slot.measure) {
@@ -507,8 +518,8 @@ void CMusicXmlReader::ApplySlurs(CDurationChunk& member, const CMusicXmlNoteInfo
                 if (&end != slot.measure || endX > slot.x) {
                     CSlurChunkData* slur =
                         CSlurChunkData::Create(*m_transaction, *slot.measure, slot.x, end, endX, slot.voice);
-                    if (slur && slot.placement != 0)
-                        slur->SetDirection(*m_transaction, slot.placement == 1);
+                    if (slur && slot.placement != XmlPlacement::None)
+                        slur->SetDirection(*m_transaction, slot.placement == XmlPlacement::Above);
                 }
                 slot = {};
             }
