@@ -29,6 +29,7 @@ constexpr int kMinBarWidth = CSystem::kDefaultWidth;
 constexpr int kWidthPerColumn = 1800;
 constexpr int kMaxBarWidth = 40000;
 constexpr int kWidthPercent = 125;
+constexpr int kMidiKeyCount = 128; // MusicXML counts them from 1.
 
 long long Reduce(long long& numerator, long long& denominator)
 {
@@ -233,7 +234,7 @@ void CMusicXmlReader::ReadScorePart(const CQxXmlElement& element)
             const std::string id = child->GetAttribute("id");
             if (const CQxXmlElement* unpitched = child->FindChild("midi-unpitched"); unpitched && !id.empty())
                 record->instrumentKeys[id] =
-                    static_cast<int>(std::clamp(ReadInteger(unpitched->GetText()), 1LL, 128LL));
+                    static_cast<int>(std::clamp<long long>(ReadInteger(unpitched->GetText()), 1, kMidiKeyCount));
         }
     }
     EnsureStaff(*record, 0);
@@ -262,7 +263,8 @@ CStatus CMusicXmlReader::ReadPart(const CQxXmlElement& part)
 
 void CMusicXmlReader::Finish()
 {
-    CProgressRange range(m_progress, 3);
+    constexpr int kFinishingSteps = 3;
+    CProgressRange range(m_progress, kFinishingSteps);
     CSystemManager& grid = m_part->GetSystemManager();
     for (const auto& record : m_records) {
         std::vector<CStaff*> staves;

@@ -17,6 +17,9 @@ namespace notavio {
 
 namespace {
 
+constexpr int kClefLines = 5;       // A clef's line is counted from 1, at the bottom, on a five-line staff.
+constexpr int kMostClefOctaves = 2; // Up or down.
+
 // "3+2" counts five beats.
 int ReadBeats(std::string_view text)
 {
@@ -28,19 +31,24 @@ int ReadBeats(std::string_view text)
 
 ClefKind ReadClefKind(const CQxXmlElement& clef)
 {
-    const CQxXmlElement* sign = clef.FindChild("sign");
+    const CQxXmlElement* signElement = clef.FindChild("sign");
     const CQxXmlElement* line = clef.FindChild("line");
     const CQxXmlElement* octave = clef.FindChild("clef-octave-change");
-    const std::string_view name = sign ? TrimmedText(*sign) : "G";
+    const std::string_view name = signElement ? TrimmedText(*signElement) : "G";
     if (name == "percussion")
         return ClefKind::Percussion;
     if (name == "TAB")
         return ClefKind::Tablature;
-    const int defaultLine = name == "F" ? 4 : name == "C" ? 3 : 2;
-    musicxml::TClefName wanted{name == "none" ? "G" : name,
-                               line ? static_cast<int>(std::clamp(ReadInteger(line->GetText(), defaultLine), 1LL, 5LL))
-                                    : defaultLine,
-                               octave ? static_cast<int>(std::clamp(ReadInteger(octave->GetText()), -2LL, 2LL)) : 0};
+    const std::string_view sign = name == "none" ? "G" : name;
+    // Where the usual clef of each sign has it.
+    const int usualLine = sign == "F" ? 4 : sign == "C" ? 3 : 2;
+    const musicxml::TClefName wanted{
+        sign,
+        line ? static_cast<int>(std::clamp<long long>(ReadInteger(line->GetText(), usualLine), 1, kClefLines))
+             : usualLine,
+        octave ? static_cast<int>(
+                     std::clamp<long long>(ReadInteger(octave->GetText()), -kMostClefOctaves, kMostClefOctaves))
+               : 0};
     return musicxml::FindNearestClef(wanted);
 }
 
@@ -88,7 +96,9 @@ void CMusicXmlReader::ReadKey(const CQxXmlElement& key)
 {
     const CQxXmlElement* fifthsElement = key.FindChild("fifths");
     const int fifths =
-        fifthsElement ? static_cast<int>(std::clamp(ReadInteger(fifthsElement->GetText()), -7LL, 7LL)) : 0;
+        fifthsElement ? static_cast<int>(std::clamp<long long>(ReadInteger(fifthsElement->GetText()),
+                                                               -TKeySignature::kMaxCount, TKeySignature::kMaxCount))
+                      : 0;
     const int only = GetNumberAttribute(key);
     const int count = std::max<int>(std::ssize(m_record->staves), only + 1);
     for (int staff = 0; staff < count; ++staff) {

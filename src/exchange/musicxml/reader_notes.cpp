@@ -27,6 +27,8 @@ namespace {
 
 constexpr int kMaxTupletNumber = 64;
 constexpr int kMaxFret = 99;
+constexpr int kHighestOctave = 9; // As MusicXML counts, from 0.
+constexpr double kMostAlteration = 2;
 
 struct TAccidentalName {
     std::string_view name;
@@ -182,9 +184,10 @@ void CMusicXmlReader::ReadPitch(const CQxXmlElement& pitch, CMusicXmlNoteInfo& i
         if (TrimmedText(*step).size() == 1 && letter != std::string_view::npos)
             info.step = static_cast<int>(letter);
     }
-    info.octave = ReadSmall(octave, 4, 0, 9);
+    info.octave = ReadSmall(octave, info.octave, 0, kHighestOctave);
     if (alter)
-        info.alter = static_cast<int>(std::lround(std::clamp(ReadDecimal(alter->GetText()), -2.0, 2.0)));
+        info.alter =
+            static_cast<int>(std::lround(std::clamp(ReadDecimal(alter->GetText()), -kMostAlteration, kMostAlteration)));
 }
 
 void CMusicXmlReader::ReadNotations(const CQxXmlElement& notations, CMusicXmlNoteInfo& info) const
