@@ -172,8 +172,7 @@ bool TransposeState::MapPitch(int sourceStep, int accidentalCode, TransposeState
     return true;
 }
 
-bool TransposeState::Spell(int candidate, int target, int difference, SpellingStrategy strategy,
-                           TMappedPitch& result)
+bool TransposeState::Spell(int candidate, int target, int difference, SpellingStrategy strategy, TMappedPitch& result)
 {
     const int index = IndexOfStep(candidate);
     const auto keepFirst = [&] {

@@ -29,8 +29,8 @@ int NormalizeKey(int fifths);
 int WrapKey(int fifths);
 
 struct TMappedPitch {
-    int step = 0;                               // On the target staff.
-    Accidental accidental = Accidental::None;   // None when the accidental in force already gives the pitch.
+    int step = 0;                             // On the target staff.
+    Accidental accidental = Accidental::None; // None when the accidental in force already gives the pitch.
 };
 
 class TransposeState {

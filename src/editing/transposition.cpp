@@ -103,7 +103,7 @@ void CTransposition::SetSourceClef(ClefKind clef)
     if (m_request.type != TransposeType::Clef)
         m_target.clef = clef;
     m_pitched = IsPitched(clef);
-    const int amount = m_request.type == TransposeType::Clef ? m_request.octaves
+    const int amount = m_request.type == TransposeType::Clef  ? m_request.octaves
                        : m_request.type == TransposeType::Key ? m_request.keyShift
                                                               : m_request.halfSteps;
     const TransposeDirection direction =

@@ -78,9 +78,9 @@ TEST(TransposeState, IntervalsBetweenKeys)
     };
     using enum TransposeDirection;
     const TCase cases[] = {
-        {0, 2, Up, 1, 2},        {0, 2, Down, -6, -10}, {0, 7, Up, 7, 13},     {0, 7, Closest, 0, 1},
-        {0, -1, Closest, 3, 5},  {0, 1, Closest, -3, -5}, {2, 0, Up, 6, 10},   {0, 0, Up, 7, 12},
-        {0, 0, Closest, 0, 0},   {3, 3, Down, -7, -12},
+        {0, 2, Up, 1, 2},       {0, 2, Down, -6, -10},   {0, 7, Up, 7, 13}, {0, 7, Closest, 0, 1},
+        {0, -1, Closest, 3, 5}, {0, 1, Closest, -3, -5}, {2, 0, Up, 6, 10}, {0, 0, Up, 7, 12},
+        {0, 0, Closest, 0, 0},  {3, 3, Down, -7, -12},
     };
     for (const TCase& test : cases) {
         TransposeState source, target;
@@ -122,9 +122,8 @@ TEST(TransposeState, EveryIndexHasTheKeysAlterations)
 TEST(TransposeState, SpellingStrategiesInAFlatKey)
 {
     // C4 by a half step up in F major: linked to the key it is D flat, on its own line C sharp.
-    for (const auto& [strategy, step, sign] :
-         {std::tuple{SpellingStrategy::LinkAccidentalsToKey, -1, Accidental::Flat},
-          std::tuple{SpellingStrategy::KeepLineSpace, -2, Accidental::Sharp}}) {
+    for (const auto& [strategy, step, sign] : {std::tuple{SpellingStrategy::LinkAccidentalsToKey, -1, Accidental::Flat},
+                                               std::tuple{SpellingStrategy::KeepLineSpace, -2, Accidental::Sharp}}) {
         TransposeState source, target;
         source.type = target.type = TransposeType::HalfSteps;
         source.oldKey = source.newKey = target.oldKey = target.newKey = -1;

@@ -12,6 +12,7 @@
 #include "ui/view/notavio4_doc.h"
 #include "ui/view/notavio4_view.h"
 #include "ui/view/print_commands.h"
+#include "ui/view/transpose_command.h"
 
 namespace notavio {
 namespace {
@@ -114,6 +115,7 @@ void AddScoreFeature(CWorkspace& workspace)
     AddExportCommands(workspace.Commands());
     AddPageCommands(workspace.Commands());
     AddShowCommands(workspace.Commands());
+    AddTransposeCommand(workspace.Commands());
 }
 
 void RecoverScores(CWorkspace& workspace)
