@@ -87,7 +87,7 @@ TEST(TransposeDlg, DirectionAndVoiceFollowTheirSwitches)
     page.SetDirection(TransposeDirection::Down);
     EXPECT_EQ(page.GetDirection(), TransposeDirection::Down);
 
-    auto* voices = dialog.findChildren<QComboBox*>().at(2);
+    auto* voices = dialog.findChild<QComboBox*>("voice");
     CTransposeRangePage& range = dialog.GetRangePage();
     range.SetStaffChoice(1);
     EXPECT_FALSE(voices->isEnabled()); // only for half steps

@@ -88,6 +88,12 @@ QRadioButton* AddRadio(QButtonGroup& group, QLayout& layout, const QString& text
     return button;
 }
 
+// A button group takes -1 for no id at all.
+int DirectionId(TransposeDirection direction)
+{
+    return static_cast<int>(direction) + 1;
+}
+
 QSpinBox* MakeSpin(int minimum, int maximum)
 {
     auto* spin = new QSpinBox;
@@ -132,6 +138,7 @@ CTransposeRangePage::CTransposeRangePage(const TTransposeLimits& limits, QWidget
     for (const std::string& name : limits.staffNames)
         m_staff->addItem(ToQString(name));
     m_voice->addItems({"All Voices", "Voice 1", "Voice 2", "Voice 3", "Voice 4"});
+    m_voice->setObjectName("voice");
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(range);
@@ -216,9 +223,9 @@ CTransposeTypePage::CTransposeTypePage(CTransposeRangePage& rangePage, QWidget* 
     picture->addWidget(m_scroll, 0, 2, 3, 1);
 
     auto* directions = new QVBoxLayout;
-    AddRadio(*m_directions, *directions, "&Closest", static_cast<int>(TransposeDirection::Closest));
-    AddRadio(*m_directions, *directions, "&Up", static_cast<int>(TransposeDirection::Up));
-    AddRadio(*m_directions, *directions, "&Down", static_cast<int>(TransposeDirection::Down));
+    AddRadio(*m_directions, *directions, "&Closest", DirectionId(TransposeDirection::Closest));
+    AddRadio(*m_directions, *directions, "&Up", DirectionId(TransposeDirection::Up));
+    AddRadio(*m_directions, *directions, "&Down", DirectionId(TransposeDirection::Down));
 
     auto* numbers = new QGridLayout;
     auto* halfStepsLabel = new QLabel("No. of 1/2 &Steps\n(from -12 to 12)");
@@ -329,16 +336,16 @@ TransposeDirection CTransposeTypePage::GetDirection() const
 {
     if (!m_moveNotes->isChecked())
         return TransposeDirection::Stay;
-    if (m_directions->checkedId() == -1)
-        m_directions->button(static_cast<int>(TransposeDirection::Closest))->setChecked(true);
-    return static_cast<TransposeDirection>(m_directions->checkedId());
+    if (!m_directions->checkedButton())
+        m_directions->button(DirectionId(TransposeDirection::Closest))->setChecked(true);
+    return static_cast<TransposeDirection>(m_directions->checkedId() - 1);
 }
 
 void CTransposeTypePage::SetDirection(TransposeDirection direction)
 {
     m_moveNotes->setChecked(direction != TransposeDirection::Stay);
     if (direction != TransposeDirection::Stay)
-        m_directions->button(static_cast<int>(direction))->setChecked(true);
+        m_directions->button(DirectionId(direction))->setChecked(true);
     UpdateControls();
 }
 
