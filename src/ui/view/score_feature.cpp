@@ -12,6 +12,7 @@
 #include "ui/view/notavio4_doc.h"
 #include "ui/view/notavio4_view.h"
 #include "ui/view/print_commands.h"
+#include "ui/view/properties_command.h"
 #include "ui/view/transpose_command.h"
 
 namespace notavio {
@@ -116,6 +117,7 @@ void AddScoreFeature(CWorkspace& workspace)
     AddPageCommands(workspace.Commands());
     AddShowCommands(workspace.Commands());
     AddTransposeCommand(workspace.Commands());
+    AddPropertiesCommand(workspace.Commands());
 }
 
 void RecoverScores(CWorkspace& workspace)
