@@ -78,7 +78,8 @@ TRangeStart FindRangeStart(const CPart& part, const std::vector<CMeasure*>& sele
     if (const CKeySignatureChunk* key = measure->GetKeySignature())
         start.key = key->GetFifths();
     const std::vector<CVerticalEventChunk*> events = measure->GetVerticalEvents();
-    const CClefChunk* clef = events.empty() ? measure->GetStartClef() : measure->GetClefAt(events.front()->GetPosition());
+    const CClefChunk* clef =
+        events.empty() ? measure->GetStartClef() : measure->GetClefAt(events.front()->GetPosition());
     if (clef)
         start.clef = clef->GetKind();
     return start;

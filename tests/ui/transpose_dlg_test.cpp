@@ -66,7 +66,7 @@ TEST(TransposeDlg, EachModeKeepsItsOwnChoice)
     page.InitFromScore({.key = -1, .clef = ClefKind::Treble});
     page.SetKeyValue(3);
     Radio(dialog, "&Clef").click();
-    EXPECT_EQ(page.GetKeyValue(), -1); // the clef mode shows the key of the score
+    EXPECT_EQ(page.GetKeyValue(), -1);                    // the clef mode shows the key of the score
     EXPECT_EQ(dialog.GetRangePage().GetStaffChoice(), 2); // the staff that the user works on
     page.SetClefValue(ClefKind::Bass);
     Radio(dialog, "&Key").click();

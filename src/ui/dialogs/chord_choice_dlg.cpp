@@ -11,8 +11,7 @@
 
 namespace notavio {
 
-std::optional<CGuitarChordDef> ChooseChord(const CGuchLibrary& library, const CGuitarChordDef& renamed,
-                                           QWidget* parent)
+std::optional<CGuitarChordDef> ChooseChord(const CGuchLibrary& library, const CGuitarChordDef& renamed, QWidget* parent)
 {
     std::vector<const CGuitarChordDef*> candidates;
     for (const CGuitarChordDef& chord : library.GetChords())

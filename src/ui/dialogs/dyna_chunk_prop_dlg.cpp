@@ -34,9 +34,14 @@ QLabel* MakeNumber()
 } // namespace
 
 CDynaChunkPropDlg::CDynaChunkPropDlg(const TTwoValueConfig& config, const TTwoValues& values, QWidget* parent)
-    : QDialog(parent), m_config(config), m_first(MakeSlider(config, values.first)),
-      m_second(MakeSlider(config, values.second)), m_firstNumber(MakeNumber()), m_secondNumber(MakeNumber()),
-      m_none(new QCheckBox(config.noneText)), m_applyToAll(new QCheckBox(config.applyToAllText)),
+    : QDialog(parent),
+      m_config(config),
+      m_first(MakeSlider(config, values.first)),
+      m_second(MakeSlider(config, values.second)),
+      m_firstNumber(MakeNumber()),
+      m_secondNumber(MakeNumber()),
+      m_none(new QCheckBox(config.noneText)),
+      m_applyToAll(new QCheckBox(config.applyToAllText)),
       m_futureFiles(new QCheckBox("Apply these settings in for all future files?")),
       m_name(new QLineEdit(values.uncommonName))
 {
@@ -68,9 +73,11 @@ CDynaChunkPropDlg::CDynaChunkPropDlg(const TTwoValueConfig& config, const TTwoVa
     layout->addLayout(defaults);
     AddOkCancel(*this, *layout);
 
-    for (QWidget* widget : {static_cast<QWidget*>(firstLabel), static_cast<QWidget*>(m_first), static_cast<QWidget*>(m_firstNumber)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(firstLabel), static_cast<QWidget*>(m_first), static_cast<QWidget*>(m_firstNumber)})
         widget->setVisible(!config.hideFirst);
-    for (QWidget* widget : {static_cast<QWidget*>(secondLabel), static_cast<QWidget*>(m_second), static_cast<QWidget*>(m_secondNumber)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(secondLabel), static_cast<QWidget*>(m_second), static_cast<QWidget*>(m_secondNumber)})
         widget->setVisible(!config.hideSecond);
     m_none->setVisible(!config.hideNone);
     m_none->setChecked(values.none);

@@ -52,7 +52,8 @@ QHBoxLayout* MakeScale(std::initializer_list<const char*> labels)
 } // namespace
 
 CArpeggioPropDlg::CArpeggioPropDlg(QWidget* parent)
-    : QDialog(parent), m_slider(MakeSlider(0, 4)),
+    : QDialog(parent),
+      m_slider(MakeSlider(0, 4)),
       m_applyToAll(new QCheckBox("Apply these settings to all arpeggios")),
       m_futureFiles(new QCheckBox("Apply these settings in for all future files?"))
 {
@@ -69,7 +70,8 @@ CArpeggioPropDlg::CArpeggioPropDlg(QWidget* parent)
     layout->addLayout(defaults);
     AddOkCancel(*this, *layout);
     connect(back, &QPushButton::clicked, this, [this] {
-        const int style = m_resetPressed ? FactoryValue(setting::kArpeggioSpread) : AppSettings().Get(setting::kArpeggioSpread);
+        const int style =
+            m_resetPressed ? FactoryValue(setting::kArpeggioSpread) : AppSettings().Get(setting::kArpeggioSpread);
         m_slider->setValue(ArpeggioSliderOfStyle(style));
     });
     connect(reset, &QPushButton::clicked, this, [this] { m_resetPressed = true; });
@@ -96,8 +98,7 @@ bool CArpeggioPropDlg::IsForFutureFiles() const
 }
 
 CKeySignaturePropertiesDlg::CKeySignaturePropertiesDlg(const TKeySignature& key, QWidget* parent)
-    : QDialog(parent), m_key(new QComboBox),
-      m_noCourtesy(new QCheckBox("Don't show key change at the end of staff."))
+    : QDialog(parent), m_key(new QComboBox), m_noCourtesy(new QCheckBox("Don't show key change at the end of staff."))
 {
     setWindowTitle("Key Signature properties");
     m_key->addItems({"7b", "6b", "5b", "4b", "3b", "2b", "1b", "-", "1#", "2#", "3#", "4#", "5#", "6#", "7#"});
@@ -120,7 +121,9 @@ TKeySignature CKeySignaturePropertiesDlg::GetKey() const
 }
 
 CTimeSignaturePropertiesDlg::CTimeSignaturePropertiesDlg(const TTimeSignature& time, QWidget* parent)
-    : QDialog(parent), m_time(time), m_text(new QComboBox),
+    : QDialog(parent),
+      m_time(time),
+      m_text(new QComboBox),
       m_noCourtesy(new QCheckBox("Don't show signature change at the end of system."))
 {
     setWindowTitle("Time Signature properties");
@@ -155,7 +158,9 @@ void CTimeSignaturePropertiesDlg::accept()
 }
 
 CTrillPropDlg::CTrillPropDlg(int value, QWidget* parent)
-    : QDialog(parent), m_slider(MakeSlider(1, 32)), m_level(new QLineEdit),
+    : QDialog(parent),
+      m_slider(MakeSlider(1, 32)),
+      m_level(new QLineEdit),
       m_futureFiles(new QCheckBox("Apply these settings in for all future files?")),
       m_applyToAll(new QCheckBox("Apply this settings to all trills"))
 {
@@ -195,7 +200,8 @@ CTrillPropDlg::CTrillPropDlg(int value, QWidget* parent)
     ShowExamples();
     connect(m_slider, &QSlider::valueChanged, this, [this] { ShowExamples(); });
     connect(back, &QPushButton::clicked, this, [this] {
-        const int level = m_resetPressed ? FactoryValue(setting::kTrillValue) : AppSettings().Get(setting::kTrillValue) & kTrillLevelMask;
+        const int level = m_resetPressed ? FactoryValue(setting::kTrillValue)
+                                         : AppSettings().Get(setting::kTrillValue) & kTrillLevelMask;
         m_slider->setValue(level);
     });
     connect(reset, &QPushButton::clicked, this, [this] { m_resetPressed = true; });
@@ -225,8 +231,13 @@ bool CTrillPropDlg::IsForFutureFiles() const
 }
 
 CTupletPropertiesDlg::CTupletPropertiesDlg(int division, int value, bool hideNumber, bool hideSymbol, QWidget* parent)
-    : QDialog(parent), m_division(new QSpinBox), m_value(new QSpinBox), m_hideNumber(new QCheckBox("Value Number")),
-      m_numberScope(new QComboBox), m_hideSymbol(new QCheckBox("Symbol")), m_symbolScope(new QComboBox)
+    : QDialog(parent),
+      m_division(new QSpinBox),
+      m_value(new QSpinBox),
+      m_hideNumber(new QCheckBox("Value Number")),
+      m_numberScope(new QComboBox),
+      m_hideSymbol(new QCheckBox("Symbol")),
+      m_symbolScope(new QComboBox)
 {
     setWindowTitle("Tuplet Properties:");
     for (QSpinBox* spin : {m_division, m_value})

@@ -72,8 +72,12 @@ void CTempoCtrl::paintEvent(QPaintEvent*)
 }
 
 CTempoDlg::CTempoDlg(const TTempo& tempo, QWidget* parent)
-    : QDialog(parent), m_tempo(tempo), m_preview(new CTempoCtrl), m_edit(new QSpinBox),
-      m_slider(new QSlider(Qt::Horizontal)), m_baseNote(new QComboBox)
+    : QDialog(parent),
+      m_tempo(tempo),
+      m_preview(new CTempoCtrl),
+      m_edit(new QSpinBox),
+      m_slider(new QSlider(Qt::Horizontal)),
+      m_baseNote(new QComboBox)
 {
     setWindowTitle("Tempo");
     m_edit->setRange(kMinTempo, kMaxTempo);

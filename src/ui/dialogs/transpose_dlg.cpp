@@ -29,7 +29,7 @@ constexpr int kMaxClef = static_cast<int>(ClefKind::BassOctaveDown);
 // Tonics along the circle of fifths, from seven flats to seven sharps.
 constexpr const char* kMajorTonics[] = {"Cb", "Gb", "Db", "Ab", "Eb", "Bb", "F", "C",
                                         "G",  "D",  "A",  "E",  "B",  "F#", "C#"};
-constexpr const char* kMinorTonics[] = {"Ab", "Eb", "Bb", "F", "C",  "G",  "D", "A",
+constexpr const char* kMinorTonics[] = {"Ab", "Eb", "Bb", "F",  "C",  "G",  "D", "A",
                                         "E",  "B",  "F#", "C#", "G#", "D#", "A#"};
 
 // The small staff of the type page, showing the clef and the key that would be chosen.
@@ -72,8 +72,8 @@ protected:
         const double gap = flats ? 10 : 12;
         const char32_t glyph = static_cast<char32_t>(flats ? Glyph::AccidentalFlat : Glyph::AccidentalSharp);
         for (int i = 0; i < std::abs(fifths); ++i)
-            DrawMusicGlyph(painter, glyph, {44 + i * gap, yOfStep(StepOf(positions[static_cast<std::size_t>(i)]))},
-                           em, type == TransposeType::Key ? text : grey);
+            DrawMusicGlyph(painter, glyph, {44 + i * gap, yOfStep(StepOf(positions[static_cast<std::size_t>(i)]))}, em,
+                           type == TransposeType::Key ? text : grey);
     }
 
 private:
@@ -104,9 +104,13 @@ QSpinBox* MakeSpin(int minimum, int maximum)
 } // namespace
 
 CTransposeRangePage::CTransposeRangePage(const TTransposeLimits& limits, QWidget* parent)
-    : QWidget(parent), m_limits(limits), m_kinds(new QButtonGroup(this)),
-      m_from(MakeSpin(limits.firstBar, limits.lastBar)), m_through(MakeSpin(limits.firstBar, limits.lastBar)),
-      m_staff(new QComboBox), m_voice(new QComboBox)
+    : QWidget(parent),
+      m_limits(limits),
+      m_kinds(new QButtonGroup(this)),
+      m_from(MakeSpin(limits.firstBar, limits.lastBar)),
+      m_through(MakeSpin(limits.firstBar, limits.lastBar)),
+      m_staff(new QComboBox),
+      m_voice(new QComboBox)
 {
     auto* range = new QGroupBox("Range");
     auto* rangeLayout = new QGridLayout(range);
@@ -182,8 +186,9 @@ bool CTransposeRangePage::Validate()
 {
     if (GetRange().kind != TransposeRangeKind::Measures || m_through->value() >= m_from->value())
         return true;
-    QMessageBox::warning(this, window()->windowTitle(),
-                         QString("Please enter an integer between %1 and %2.").arg(m_from->value()).arg(m_limits.lastBar));
+    QMessageBox::warning(
+        this, window()->windowTitle(),
+        QString("Please enter an integer between %1 and %2.").arg(m_from->value()).arg(m_limits.lastBar));
     m_through->setFocus();
     return false;
 }
@@ -204,12 +209,22 @@ void CTransposeRangePage::UpdateControls()
 }
 
 CTransposeTypePage::CTransposeTypePage(CTransposeRangePage& rangePage, QWidget* parent)
-    : QWidget(parent), m_rangePage(rangePage), m_types(new QButtonGroup(this)), m_majorName(new QLabel),
-      m_minorName(new QLabel), m_scroll(new QScrollBar(Qt::Vertical)), m_picture(new CThumbKey(*this)),
-      m_moveNotes(new QCheckBox("&Move notes")), m_directions(new QButtonGroup(this)), m_halfSteps(MakeSpin(-12, 12)),
-      m_octaves(MakeSpin(-2, 2)), m_moveRests(new QCheckBox("Move &rests")),
-      m_adjustStems(new QCheckBox("&Adjust Stems")), m_transposeSymbols(new QCheckBox("&Transpose Symbols")),
-      m_askForChord(new QCheckBox("Ask for &New Chord Symbol")), m_strategy(new QComboBox)
+    : QWidget(parent),
+      m_rangePage(rangePage),
+      m_types(new QButtonGroup(this)),
+      m_majorName(new QLabel),
+      m_minorName(new QLabel),
+      m_scroll(new QScrollBar(Qt::Vertical)),
+      m_picture(new CThumbKey(*this)),
+      m_moveNotes(new QCheckBox("&Move notes")),
+      m_directions(new QButtonGroup(this)),
+      m_halfSteps(MakeSpin(-12, 12)),
+      m_octaves(MakeSpin(-2, 2)),
+      m_moveRests(new QCheckBox("Move &rests")),
+      m_adjustStems(new QCheckBox("&Adjust Stems")),
+      m_transposeSymbols(new QCheckBox("&Transpose Symbols")),
+      m_askForChord(new QCheckBox("Ask for &New Chord Symbol")),
+      m_strategy(new QComboBox)
 {
     auto* types = new QHBoxLayout;
     AddRadio(*m_types, *types, "&Clef", static_cast<int>(TransposeType::Clef));
@@ -267,8 +282,7 @@ CTransposeTypePage::CTransposeTypePage(CTransposeRangePage& rangePage, QWidget* 
     m_rangePage.SetTypePage(*this);
     m_scroll->setObjectName("clefOrKey");
 
-    connect(m_types, &QButtonGroup::idClicked, this,
-            [this](int id) { ChangeType(static_cast<TransposeType>(id)); });
+    connect(m_types, &QButtonGroup::idClicked, this, [this](int id) { ChangeType(static_cast<TransposeType>(id)); });
     connect(m_scroll, &QScrollBar::actionTriggered, this, &CTransposeTypePage::OnScrollAction);
     connect(m_scroll, &QScrollBar::valueChanged, this, [this](int value) {
         if (m_type == TransposeType::Clef)
@@ -459,7 +473,9 @@ void CTransposeTypePage::UpdateControls()
 }
 
 CTransposeDlg::CTransposeDlg(const TTransposeLimits& limits, QWidget* parent)
-    : QDialog(parent), m_tabs(new QTabWidget), m_rangePage(new CTransposeRangePage(limits)),
+    : QDialog(parent),
+      m_tabs(new QTabWidget),
+      m_rangePage(new CTransposeRangePage(limits)),
       m_typePage(new CTransposeTypePage(*m_rangePage))
 {
     setWindowTitle("Transpose");

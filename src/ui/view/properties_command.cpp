@@ -10,6 +10,7 @@
 #include "model/symbols/key_signature_chunk.h"
 #include "model/symbols/long_chunk.h"
 #include "model/symbols/notes/arpeggio_chunk.h"
+#include "model/symbols/simple_measure_chunk.h"
 #include "model/symbols/spanners/dynamics_chunk.h"
 #include "model/symbols/spanners/slur_chunk.h"
 #include "model/symbols/spanners/tempo_chunk.h"
@@ -23,6 +24,7 @@
 #include "ui/dialogs/tempo_dlg.h"
 #include "ui/framework/command_table.h"
 #include "ui/framework/conversions.h"
+#include "ui/view/expression_command.h"
 #include "ui/view/notavio4_doc.h"
 #include "ui/view/notavio4_view.h"
 
@@ -137,8 +139,7 @@ void EditTimeSignature(CNotavio4View& view, CTimeSignatureChunk& time)
     CTimeSignaturePropertiesDlg dialog(time.GetValue(), &view);
     if (dialog.exec() != QDialog::Accepted || dialog.GetTime() == time.GetValue())
         return;
-    Record(view, "Properties",
-           [&](CUndoTransaction& transaction) { time.ChangeValue(transaction, dialog.GetTime()); });
+    Record(view, "Properties", [&](CUndoTransaction& transaction) { time.ChangeValue(transaction, dialog.GetTime()); });
 }
 
 void EditTuplet(CNotavio4View& view, CTupletChunkData& tuplet)
@@ -226,12 +227,11 @@ void EditCrescendoSymbol(CNotavio4View& view, CCrescendoChunkData& span)
     const TVelocitySettings settings{setting::kCrescendoSoftVelocity, setting::kCrescendoLoudVelocity};
     TTwoValueConfig config = VelocityConfig(settings, crescendo);
     config.title = crescendo ? "Crescendo Properties" : "Decrescendo Properties";
-    config.applyToAllText = crescendo ? "Apply this velocity range to all crescendos?"
-                                      : "Apply this velocity range to all decrescendos?";
+    config.applyToAllText =
+        crescendo ? "Apply this velocity range to all crescendos?" : "Apply this velocity range to all decrescendos?";
     config.showUncommonName = true;
     const TBeginEnd velocities = span.GetVelocities();
-    CDynaChunkPropDlg dialog(config, {velocities.begin, velocities.end, false, ToQString(span.GetCustomText())},
-                             &view);
+    CDynaChunkPropDlg dialog(config, {velocities.begin, velocities.end, false, ToQString(span.GetCustomText())}, &view);
     if (dialog.exec() != QDialog::Accepted)
         return;
     StoreVelocities(dialog, settings, crescendo);
@@ -324,10 +324,10 @@ struct TTempoSpanRow {
 };
 
 constexpr TTempoSpanRow kTempoSpans[] = {
-    {TempoChange::Accelerando, "Accelerando Properties", 100, 400, setting::kAccelerandoBegin,
-     setting::kAccelerandoEnd, true},
-    {TempoChange::Decelerando, "Descelerando Properties", 15, 100, setting::kDecelerandoBegin,
-     setting::kDecelerandoEnd, false},
+    {TempoChange::Accelerando, "Accelerando Properties", 100, 400, setting::kAccelerandoBegin, setting::kAccelerandoEnd,
+     true},
+    {TempoChange::Decelerando, "Descelerando Properties", 15, 100, setting::kDecelerandoBegin, setting::kDecelerandoEnd,
+     false},
     {TempoChange::Ritenuto, "Ritenuto Properties", 15, 100, setting::kRitenutoBegin, setting::kRitenutoEnd, false},
 };
 
@@ -375,8 +375,9 @@ void EditTempoSpan(CNotavio4View& view, CAccelerandoChunkData& span)
 // The tempo kept for new marks of a word; the tempo of a return to the first tempo has one of its own.
 TSetting<int> TempoSettingOf(TempoWord word)
 {
-    return word == TempoWord::ATempo ? setting::kATempoTempo
-                                     : setting::kTempoWordTempi[static_cast<int>(word) - static_cast<int>(TempoWord::Lento)];
+    return word == TempoWord::ATempo
+               ? setting::kATempoTempo
+               : setting::kTempoWordTempi[static_cast<int>(word) - static_cast<int>(TempoWord::Lento)];
 }
 
 void EditTempoMarking(CNotavio4View& view, CTempoSymbolChunk& mark)
@@ -421,6 +422,11 @@ void EditTempoMarking(CNotavio4View& view, CTempoSymbolChunk& mark)
     });
 }
 
+void EditExpression(CNotavio4View& view, CExpressionChunk& expression)
+{
+    ChangeExpression(view, expression);
+}
+
 template <class T>
 bool Try(CNotavio4View* view, CScoreObject& symbol, void (*edit)(CNotavio4View&, T&))
 {
@@ -437,8 +443,8 @@ bool Dispatch(CNotavio4View* view, CScoreObject& symbol)
     return Try(view, symbol, EditTempoMark) || Try(view, symbol, EditArpeggio) || Try(view, symbol, EditTrill) ||
            Try(view, symbol, EditKeySignature) || Try(view, symbol, EditTimeSignature) ||
            Try(view, symbol, EditTuplet) || Try(view, symbol, EditHairpin) || Try(view, symbol, EditCrescendoSymbol) ||
-           Try(view, symbol, EditSlur) || Try(view, symbol, EditDynamicMarking) ||
-           Try(view, symbol, EditTempoSpan) || Try(view, symbol, EditTempoMarking);
+           Try(view, symbol, EditSlur) || Try(view, symbol, EditDynamicMarking) || Try(view, symbol, EditTempoSpan) ||
+           Try(view, symbol, EditTempoMarking) || Try(view, symbol, EditExpression);
 }
 
 } // namespace
