@@ -9,6 +9,7 @@
 #include "ui/framework/workspace.h"
 #include "ui/view/engine/page_position.h"
 #include "ui/view/export_commands.h"
+#include "ui/view/goto_command.h"
 #include "ui/view/notavio4_doc.h"
 #include "ui/view/notavio4_view.h"
 #include "ui/view/print_commands.h"
@@ -118,6 +119,7 @@ void AddScoreFeature(CWorkspace& workspace)
     AddShowCommands(workspace.Commands());
     AddTransposeCommand(workspace.Commands());
     AddPropertiesCommand(workspace.Commands());
+    AddGoToCommand(workspace.Commands());
 }
 
 void RecoverScores(CWorkspace& workspace)
