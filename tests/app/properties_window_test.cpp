@@ -1,6 +1,8 @@
 #include "base/settings/settings.h"
 #include "model/score/measure.h"
 #include "model/score/part.h"
+#include "model/score/system.h"
+#include "model/symbols/barline_chunk.h"
 #include "model/symbols/key_signature_chunk.h"
 #include "model/symbols/simple_measure_chunk.h"
 #include "model/symbols/spanners/dynamics_chunk.h"
@@ -10,6 +12,7 @@
 #include "ui/dialogs/dyna_chunk_prop_dlg.h"
 #include "ui/dialogs/expression_dlg.h"
 #include "ui/dialogs/symbol_property_dlgs.h"
+#include "ui/view/properties_command.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,6 +35,13 @@ protected:
         Doc().FinishEdit();
     }
 
+    // As the view does when its selection changes.
+    static void Select(CScoreObject& object)
+    {
+        object.Select();
+        Workspace().Commands().ScheduleUpdate();
+    }
+
     static void OpenProperties() { Key(Qt::Key_Return, Qt::AltModifier); }
 };
 
@@ -41,7 +51,7 @@ TEST_F(PropertiesWindow, KeySignatureOfTheSelection)
     Edit([&](CUndoTransaction& transaction) {
         key = CKeySignatureChunk::Create(transaction, MeasureAt(0), TKeySignature::FromFifths(-1));
     });
-    key->Select();
+    Select(*key);
     user.Expect<CKeySignaturePropertiesDlg>([](CKeySignaturePropertiesDlg& dialog) {
         EXPECT_EQ(dialog.findChild<QComboBox*>()->currentText(), "1b");
         dialog.findChild<QComboBox*>()->setCurrentText("2#");
@@ -63,7 +73,7 @@ TEST_F(PropertiesWindow, ABadTimeSignatureIsRefused)
     Edit([&](CUndoTransaction& transaction) {
         CTimeSignatureChunk::Create(transaction, *MeasureAt(0).GetSystem(), {4, 4});
     });
-    MeasureAt(0).GetTimeSignature()->Select();
+    Select(*MeasureAt(0).GetTimeSignature());
     user.Expect<CTimeSignaturePropertiesDlg>([this](CTimeSignaturePropertiesDlg& dialog) {
         auto* text = dialog.findChild<QComboBox*>();
         EXPECT_EQ(text->currentText(), "4/4");
@@ -89,7 +99,7 @@ TEST_F(PropertiesWindow, DecrescendoDefaultsKeepSoftAndLoudApart)
                                             events.back()->GetPosition(), DynamicsChange::Decrescendo);
         hairpin->ChangeVelocities(transaction, 100, 40);
     });
-    hairpin->Select();
+    Select(*hairpin);
     user.Expect<CDynaChunkPropDlg>([](CDynaChunkPropDlg& dialog) {
         const auto sliders = dialog.findChildren<QSlider*>();
         EXPECT_EQ(sliders.at(0)->value(), 100);
@@ -110,13 +120,36 @@ TEST_F(PropertiesWindow, DecrescendoDefaultsKeepSoftAndLoudApart)
     EXPECT_EQ(AppSettings().Get(setting::kHairpinLoudVelocity), 95);
 }
 
+TEST_F(PropertiesWindow, BarlineChoicesAndSplittingTheLine)
+{
+    CBarlineChunk& barline = *MeasureAt(2).GetSystem()->GetStartBarline();
+    ASSERT_FALSE(barline.FindLineStart());
+    Select(barline);
+    ASSERT_EQ(FindPropertiesTarget(Score()), &barline);
+    user.Expect<CBarlinePropertiesDlg>([](CBarlinePropertiesDlg& dialog) {
+        const auto combos = dialog.findChildren<QComboBox*>();
+        EXPECT_FALSE(combos.at(2)->isEnabled()); // a plain barline repeats nothing
+        combos.at(0)->setCurrentIndex(1);
+        for (auto* box : dialog.findChildren<QCheckBox*>())
+            box->setChecked(true);
+        ClickButton(dialog, "OK");
+    });
+    OpenProperties();
+    EXPECT_EQ(barline.GetRightBar()->GetParam(BarParam::Playback), 0);
+    EXPECT_EQ(barline.GetParam(BarlineParam::Hidden), 1);
+    EXPECT_TRUE(barline.FindLineStart());
+    Command("edit.undo");
+    EXPECT_EQ(barline.GetParam(BarlineParam::Hidden), 0);
+    EXPECT_FALSE(barline.FindLineStart());
+}
+
 TEST_F(PropertiesWindow, AnExpressionTakesTheChosenTerm)
 {
     CExpressionChunk* expression = nullptr;
     Edit([&](CUndoTransaction& transaction) {
         expression = CExpressionChunk::Create(transaction, MeasureAt(1), 4000, "dolce");
     });
-    expression->Select();
+    Select(*expression);
     const int steps = Doc().GetModel().GetUndoManager().GetUndoCount();
     user.Expect<CExpressionDlg>([](CExpressionDlg& dialog) {
         EXPECT_EQ(dialog.GetExpressionText(), "dolce");

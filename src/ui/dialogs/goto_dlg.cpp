@@ -21,8 +21,13 @@ CGotoDlg::Kind s_kind = CGotoDlg::Page;
 } // namespace
 
 CGotoDlg::CGotoDlg(QWidget* parent)
-    : QDialog(parent), m_shown(s_kind), m_kinds(new QButtonGroup(this)), m_numberLabel(new QLabel("&number:")),
-      m_number(new QSpinBox), m_range(new QLabel), m_newView(new QCheckBox("Open &target in new view"))
+    : QDialog(parent),
+      m_shown(s_kind),
+      m_kinds(new QButtonGroup(this)),
+      m_numberLabel(new QLabel("&number:")),
+      m_number(new QSpinBox),
+      m_range(new QLabel),
+      m_newView(new QCheckBox("Open &target in new view"))
 {
     setWindowTitle("Go To ...");
     m_number->setRange(INT_MIN, INT_MAX); // Typed numbers are brought into the range when they are taken.

@@ -97,6 +97,56 @@ bool CArpeggioPropDlg::IsForFutureFiles() const
     return m_futureFiles->isChecked();
 }
 
+CBarlinePropertiesDlg::CBarlinePropertiesDlg(const TBarlineProperties& properties, bool splitEnabled,
+                                             bool repeatEnabled, bool playbackEnabled, QWidget* parent)
+    : QDialog(parent),
+      m_playback(new QComboBox),
+      m_pageLayout(new QComboBox),
+      m_invisible(new QCheckBox("Make invisible")),
+      m_split(new QCheckBox("Split Systems")),
+      m_repeat(new QComboBox)
+{
+    setWindowTitle("Barline Properties");
+    m_playback->addItems({"Current Time Signature", "As written"});
+    m_pageLayout->addItems({"Default", "Break page at this barline", "Never break system at this barline"});
+    m_repeat->addItems({"2 (Default)", "3", "4", "5", "6", "7", "8"});
+
+    auto* layout = new QVBoxLayout(this);
+    auto* propertiesBox = new QGroupBox("Properties:");
+    auto* grid = new QGridLayout(propertiesBox);
+    auto* playbackLabel = new QLabel("Playback:\n(number of beats in measure)");
+    auto* repeatLabel = new QLabel("Repeat Section:");
+    grid->addWidget(playbackLabel, 0, 0);
+    grid->addWidget(m_playback, 0, 1);
+    grid->addWidget(new QLabel("Page layout:"), 1, 0);
+    grid->addWidget(m_pageLayout, 1, 1);
+    grid->addWidget(repeatLabel, 2, 0);
+    grid->addWidget(m_repeat, 2, 1);
+    grid->addWidget(m_invisible, 3, 0, 1, 2);
+    layout->addWidget(propertiesBox);
+    auto* actions = new QGroupBox("Actions:");
+    (new QVBoxLayout(actions))->addWidget(m_split);
+    layout->addWidget(actions);
+    AddOkCancel(*this, *layout);
+
+    m_playback->setCurrentIndex(std::clamp(properties.playback, 0, 1));
+    m_pageLayout->setCurrentIndex(std::clamp(properties.pageLayout, 0, 2));
+    m_invisible->setChecked(properties.invisible);
+    m_split->setChecked(properties.split);
+    m_repeat->setCurrentIndex(std::clamp(properties.repeat, 0, m_repeat->count() - 1));
+    m_split->setEnabled(splitEnabled);
+    for (QWidget* widget : {static_cast<QWidget*>(m_repeat), static_cast<QWidget*>(repeatLabel)})
+        widget->setEnabled(repeatEnabled);
+    for (QWidget* widget : {static_cast<QWidget*>(m_playback), static_cast<QWidget*>(playbackLabel)})
+        widget->setEnabled(playbackEnabled);
+}
+
+TBarlineProperties CBarlinePropertiesDlg::GetProperties() const
+{
+    return {m_playback->currentIndex(), m_pageLayout->currentIndex(), m_invisible->isChecked(),
+            m_split->isEnabled() && m_split->isChecked(), m_repeat->currentIndex()};
+}
+
 CKeySignaturePropertiesDlg::CKeySignaturePropertiesDlg(const TKeySignature& key, QWidget* parent)
     : QDialog(parent), m_key(new QComboBox), m_noCourtesy(new QCheckBox("Don't show key change at the end of staff."))
 {

@@ -37,6 +37,30 @@ private:
     bool m_resetPressed = false;
 };
 
+struct TBarlineProperties {
+    int playback = 0;   // 0 as the time signature says, 1 as written
+    int pageLayout = 0; // 0 default, 1 break the page here, 2 never break the line here
+    bool invisible = false;
+    bool split = false;
+    int repeat = 0; // The number of times played, less 2.
+};
+
+class CBarlinePropertiesDlg : public QDialog {
+public:
+    // The choices that do not apply are disabled.
+    CBarlinePropertiesDlg(const TBarlineProperties& properties, bool splitEnabled, bool repeatEnabled,
+                          bool playbackEnabled, QWidget* parent = nullptr);
+
+    TBarlineProperties GetProperties() const;
+
+private:
+    QComboBox* m_playback;
+    QComboBox* m_pageLayout;
+    QCheckBox* m_invisible;
+    QCheckBox* m_split;
+    QComboBox* m_repeat;
+};
+
 class CKeySignaturePropertiesDlg : public QDialog {
 public:
     explicit CKeySignaturePropertiesDlg(const TKeySignature& key, QWidget* parent = nullptr);

@@ -22,8 +22,8 @@ void GoToDialog(CNotavio4View& view)
         return;
     const CSystemManager& grid = part->GetSystemManager();
     const CScoreLine* line = engine.GetLine();
-    const int lineBar = line && !line->GetBars().empty() ? line->GetBars().front().bar->GetNumber()
-                                                        : grid.GetFirstBarNumber();
+    const int lineBar =
+        line && !line->GetBars().empty() ? line->GetBars().front().bar->GetNumber() : grid.GetFirstBarNumber();
     CGotoDlg dialog(&view);
     dialog.SetRange(CGotoDlg::Part, 1, engine.GetPartCount(), engine.GetPageOwnerIndex() + 1);
     dialog.SetRange(CGotoDlg::Page, 1, view.GetScore().GetPageCount(), engine.GetPageIndex() + 1);

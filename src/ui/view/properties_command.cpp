@@ -1,11 +1,15 @@
 #include "ui/view/properties_command.h"
 
+#include "base/settings/properties.h"
 #include "base/settings/setting_table.h"
 #include "base/settings/settings.h"
+#include "editing/line_split.h"
 #include "editing/property_values.h"
 #include "editing/score_wide_changes.h"
 #include "model/operations/undo_transaction.h"
 #include "model/score/score.h"
+#include "model/score/system.h"
+#include "model/symbols/barline_chunk.h"
 #include "model/symbols/dyna_symbol_chunk.h"
 #include "model/symbols/key_signature_chunk.h"
 #include "model/symbols/long_chunk.h"
@@ -422,6 +426,36 @@ void EditTempoMarking(CNotavio4View& view, CTempoSymbolChunk& mark)
     });
 }
 
+void EditBarline(CNotavio4View& view, CBarlineChunk& barline)
+{
+    CSystem* bar = barline.GetRightBar();
+    const int pageLayout = barline.GetParam(BarlineParam::PageLayout);
+    const TBarlineProperties before{.playback = bar && bar->GetParam(BarParam::Playback) ? 0 : 1,
+                                    .pageLayout = pageLayout == 1 || pageLayout == 2 ? pageLayout : 0,
+                                    .invisible = barline.GetParam(BarlineParam::Hidden) != 0,
+                                    .repeat = barline.GetParam(BarlineParam::RepeatCount) - 2};
+    // Only a barline inside a printed line can end one.
+    const bool splitEnabled = barline.GetLeftBar() && bar && !barline.FindLineStart();
+    const bool repeatEnabled = IsLeftRepeat(barline.GetType());
+    const bool playbackEnabled = !view.GetDocument().GetProperties().Get(setting::kPlayAsWritten);
+    CBarlinePropertiesDlg dialog(before, splitEnabled, repeatEnabled, playbackEnabled, &view);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const TBarlineProperties after = dialog.GetProperties();
+    Record(view, "Properties", [&](CUndoTransaction& transaction) {
+        if (playbackEnabled && bar && after.playback != before.playback)
+            bar->ChangeParam(transaction, BarParam::Playback, after.playback == 0 ? 1 : 0);
+        const std::pair<BarlineParam, int> params[] = {{BarlineParam::PageLayout, after.pageLayout},
+                                                       {BarlineParam::Hidden, after.invisible},
+                                                       {BarlineParam::RepeatCount, after.repeat + 2}};
+        for (const auto& [param, value] : params)
+            if (barline.GetParam(param) != value)
+                barline.SetParam(transaction, param, value);
+        if (after.split)
+            SplitLineAtBarline(transaction, barline);
+    });
+}
+
 void EditExpression(CNotavio4View& view, CExpressionChunk& expression)
 {
     ChangeExpression(view, expression);
@@ -440,11 +474,17 @@ bool Dispatch(CNotavio4View* view, CScoreObject& symbol)
 {
     if (auto* mark = dynamic_cast<CTempoMarkChunk*>(&symbol); mark && !mark->GetTempoMark().visible)
         return false; // shows no metronome value
-    return Try(view, symbol, EditTempoMark) || Try(view, symbol, EditArpeggio) || Try(view, symbol, EditTrill) ||
-           Try(view, symbol, EditKeySignature) || Try(view, symbol, EditTimeSignature) ||
-           Try(view, symbol, EditTuplet) || Try(view, symbol, EditHairpin) || Try(view, symbol, EditCrescendoSymbol) ||
-           Try(view, symbol, EditSlur) || Try(view, symbol, EditDynamicMarking) || Try(view, symbol, EditTempoSpan) ||
-           Try(view, symbol, EditTempoMarking) || Try(view, symbol, EditExpression);
+    // The first that takes the symbol opens its dialog.
+    const std::function<bool()> handlers[] = {
+        [&] { return Try(view, symbol, EditTempoMark); },       [&] { return Try(view, symbol, EditArpeggio); },
+        [&] { return Try(view, symbol, EditTrill); },           [&] { return Try(view, symbol, EditKeySignature); },
+        [&] { return Try(view, symbol, EditTimeSignature); },   [&] { return Try(view, symbol, EditBarline); },
+        [&] { return Try(view, symbol, EditTuplet); },          [&] { return Try(view, symbol, EditHairpin); },
+        [&] { return Try(view, symbol, EditCrescendoSymbol); }, [&] { return Try(view, symbol, EditSlur); },
+        [&] { return Try(view, symbol, EditDynamicMarking); },  [&] { return Try(view, symbol, EditTempoSpan); },
+        [&] { return Try(view, symbol, EditTempoMarking); },    [&] { return Try(view, symbol, EditExpression); },
+    };
+    return std::ranges::any_of(handlers, [](const std::function<bool()>& handler) { return handler(); });
 }
 
 } // namespace
