@@ -9,9 +9,12 @@
 #include "ui/framework/workspace.h"
 #include "ui/view/engine/page_position.h"
 #include "ui/view/export_commands.h"
+#include "ui/view/goto_command.h"
 #include "ui/view/notavio4_doc.h"
 #include "ui/view/notavio4_view.h"
 #include "ui/view/print_commands.h"
+#include "ui/view/properties_command.h"
+#include "ui/view/transpose_command.h"
 
 namespace notavio {
 namespace {
@@ -125,6 +128,9 @@ void AddScoreFeature(CWorkspace& workspace)
     AddExportCommands(workspace.Commands());
     AddPageCommands(workspace.Commands());
     AddShowCommands(workspace.Commands());
+    AddTransposeCommand(workspace.Commands());
+    AddPropertiesCommand(workspace.Commands());
+    AddGoToCommand(workspace.Commands());
 }
 
 void RecoverScores(CWorkspace& workspace)
