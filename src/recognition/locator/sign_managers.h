@@ -39,7 +39,8 @@ struct TKeySignItem {
 
 class CLocMgrKeySign : public CLocMgrOf<TKeySignItem> {
 public:
-    void AddSign(int staff, bool flats, int count, std::span<const TRect> accidentals);
+    // A key of naturals alone has no accidentals; it stands where the naturals do.
+    void AddSign(int staff, bool flats, int count, std::span<const TRect> accidentals, const TRect& naturals = {});
     std::vector<TRect> EraseAreas() const;
 };
 

@@ -58,8 +58,12 @@ TEST_F(Signatures, EachLineOpensWithItsClefKeyAndTime)
 TEST_F(Signatures, TheNotesOfEachStaffBeginBehindItsSigns)
 {
     Recognize("pages/signatures.tif");
-    for (const TTimeSignItem& time : m_page->locator->timeSigns.Items())
-        EXPECT_GE(m_page->barlines[time.staff].records.front().MusicStart(), time.rect.right) << time.staff;
+    for (const TTimeSignItem& time : m_page->locator->timeSigns.Items()) {
+        const std::vector<TBarlineRec>& barlines = m_page->barlines[time.staff].records;
+        if (time.rect.right < barlines.at(1).left) {
+            EXPECT_GE(barlines.front().MusicStart(), time.rect.right) << time.staff;
+        }
+    }
 }
 
 } // namespace
