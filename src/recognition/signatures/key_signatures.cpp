@@ -389,8 +389,15 @@ std::optional<TRect> FindNextNatural(const TKeyContext& context, const TStaffSam
     b.right = x;
     if (a.Width() <= 0 || b.Width() <= 0)
         return std::nullopt;
+    // The staff lines that a stroke crosses add to its columns' counts, but not to its length.
+    const int lineCount = std::max(lines.lineCount, 1);
+    const int lineThickness = context.staff.lineInk / lineCount;
     const auto tallest = [&](const TRect& stroke, int top, int bottom) {
-        return runs.ColumnProjection({stroke.left, top, stroke.right, bottom}).max;
+        int crossed = 0;
+        for (int line = 0; line < lineCount; ++line)
+            crossed += lines.Row(line) >= top && lines.Row(line) < bottom;
+        const int most = runs.ColumnProjection({stroke.left, top, stroke.right, bottom}).max;
+        return most > 0 ? std::max(most - crossed * lineThickness, 1) : 0;
     };
     a.top = mid - tallest(a, window.top, mid);
     a.bottom = a.top + tallest(a, a.top, window.bottom);

@@ -245,8 +245,10 @@ bool RecheckKey(TPageState& page, int staff, int x, bool isDoubleBarline, TStaff
             accepted = plainKey;
         }
     }
-    // A note's own accidental can stand just as close behind a single barline; a key changes behind a double one.
-    if (!accepted || !isDoubleBarline) {
+    // A note's own accidental can stand just as close behind a single barline; a key changes behind a double one, or
+    // cancels the old key with a row of naturals.
+    constexpr int kConvincingNaturals = 2;
+    if (!accepted || !(isDoubleBarline || naturals >= kConvincingNaturals)) {
         signsEnd = start;
         return false;
     }
@@ -258,14 +260,17 @@ bool RecheckKey(TPageState& page, int staff, int x, bool isDoubleBarline, TStaff
     return true;
 }
 
-// The clefs that change a staff in the measure before a barline.
-void FindClefChangesBefore(TPageState& page, int staff, int from, int x, TStaffState& state)
+// The clefs that change a staff in the measure before a barline. At the end of a line, a clef right before the last
+// barline only announces the next line, which opens with it anyway.
+void FindClefChangesBefore(TPageState& page, int staff, int from, int x, bool endsLine, TStaffState& state)
 {
     const TStaffSample at = page.staves[staff].GetLinesAt(x);
     const int height = at.Height();
     if (x - from <= (height >> 2) + (height >> 1))
         return;
     for (const TClefFinding& change : FindClefChanges(page, staff, {from, at.Row(0), x, at.Row(4)})) {
+        if (endsLine && change.box.right > x - 2 * page.staves[staff].lineSpacing)
+            continue;
         page.locator->clefs.Add(staff, change.box, static_cast<int>(change.kind) + CLocMgrClef::kChange);
         page.findings.AddBox("clefs", change.box, FindingColor::Green, std::to_string(static_cast<int>(change.kind)));
         state.clef = change.kind;
@@ -290,11 +295,13 @@ void RecheckAtBarlines(TPageState& page, const TStaffRange& system, const std::v
                 continue;
             const int x = records[k].right;
             const int height = lines.GetLinesAt(x).Height();
-            if (lines.right - x < height / 4)
+            const bool endsLine = k + 1 == std::ssize(records);
+            TStaffState& state = states[staff];
+            FindClefChangesBefore(page, staff, state.signsEnd, records[k].left, endsLine, state);
+            // Behind the last barline of a line stand only the signs that announce the next line.
+            if (endsLine || lines.right - x < height / 4)
                 continue;
             any = true;
-            TStaffState& state = states[staff];
-            FindClefChangesBefore(page, staff, state.signsEnd, records[k].left, state);
             here.isRead = true;
             const bool isDouble = records[k].IsThick() || (k >= 2 && IsStrokePair(page, records[k - 1], records[k]));
             RecheckKey(page, staff, x, isDouble, state, here.end);
@@ -325,6 +332,70 @@ void SetMusicStart(TPageState& page, const TStaffRange& system, const std::vecto
             page.barlines[staff].records.front().signsEnd = end;
 }
 
+// The signs in force at the end of a staff, as the items that set them; null where there is none.
+struct TSignsInForce {
+    const TLocMgrData* clef = nullptr;
+    const TKeySignItem* key = nullptr;
+};
+
+TSignsInForce FindSignsInForce(const CSymbolLocator& locator, int staff)
+{
+    TSignsInForce last;
+    for (const TLocMgrData& clef : locator.clefs.Items())
+        if (clef.staff == staff && (!last.clef || clef.rect.left > last.clef->rect.left))
+            last.clef = &clef;
+    for (const TKeySignItem& key : locator.keySigns.Items())
+        if (key.staff == staff && (!last.key || key.rect.left > last.key->rect.left))
+            last.key = &key;
+    return last;
+}
+
+// Every line opens with the clef and key in force; only where they differ from those at the end of the line before
+// do they change anything. The first line of the page keeps them, since the page begins with them.
+void DropRepeatedOpeningSigns(TPageState& page)
+{
+    CSymbolLocator& locator = *page.locator;
+    const std::vector<TStaffRange> systems = ListSystems(page.staves);
+    std::vector<std::pair<int, int>> repeats; // Item and kind: 0 clef, 1 key.
+    for (size_t i = 1; i < systems.size(); ++i) {
+        if (systems[i].Count() != systems[i - 1].Count())
+            continue;
+        for (int place = 0; place < systems[i].Count(); ++place) {
+            const int staff = systems[i].first + place;
+            const TSignsInForce before = FindSignsInForce(locator, systems[i - 1].first + place);
+            const std::vector<TBarlineRec>& barlines = page.barlines[staff].records;
+            const int firstBarline = barlines.size() > 1 ? barlines[1].left : page.staves[staff].right;
+            for (int j = locator.clefs.GetCount() - 1; j >= 0; --j) {
+                const TLocMgrData& clef = locator.clefs.GetItem(j);
+                if (clef.staff == staff && clef.rect.left < firstBarline && before.clef &&
+                    (before.clef->value & ~CLocMgrClef::kChange) == clef.value)
+                    repeats.push_back({j, 0});
+            }
+            for (int j = locator.keySigns.GetCount() - 1; j >= 0; --j) {
+                const TKeySignItem& key = locator.keySigns.GetItem(j);
+                if (key.staff == staff && key.rect.left < firstBarline && before.key &&
+                    before.key->count == key.count && (key.count == 0 || before.key->flats == key.flats))
+                    repeats.push_back({j, 1});
+            }
+        }
+    }
+    // Their ink is still erased with the rest.
+    std::ranges::sort(repeats, std::greater{});
+    for (const auto& [index, kind] : repeats) {
+        if (kind == 0) {
+            const TLocMgrData& clef = locator.clefs.GetItem(index);
+            const int overhang = clef.value == static_cast<int>(FoundClef::G) ? clef.rect.Height() / 6 : 0;
+            locator.trash.AddRect(clef.staff, clef.rect.Inflated(0, overhang));
+            locator.clefs.RemoveAt(index);
+        } else {
+            const TKeySignItem& key = locator.keySigns.GetItem(index);
+            for (const TRect& piece : key.pieces)
+                locator.trash.AddRect(key.staff, piece);
+            locator.keySigns.RemoveAt(index);
+        }
+    }
+}
+
 } // namespace
 
 void FindSignatures(TPageState& page)
@@ -337,6 +408,7 @@ void FindSignatures(TPageState& page)
         SetMusicStart(page, system, signs);
         RecheckAtBarlines(page, system, signs);
     }
+    DropRepeatedOpeningSigns(page);
 }
 
 } // namespace notavio
