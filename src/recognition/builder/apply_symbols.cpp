@@ -88,6 +88,7 @@ void ApplyAll(TPageState& page, CScoreBuilder& builder)
               [&](const TLocMgrData& sign) { builder.MakeMeasureRepeat(sign.staff, sign.rect, sign.value != 0); });
     ApplyEach(locator.longPedals,
               [&](const TLongPedalItem& line) { builder.MakeLongPedal(line.staff, line.rect, line.stepColumns); });
+    ApplyEach(locator.octaveLines, [&](const TOctaveLineItem& line) { builder.MakeOttava(line.staff, line.rect); });
 }
 
 } // namespace notavio

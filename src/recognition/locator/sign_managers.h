@@ -109,4 +109,14 @@ public:
     void AddPedal(int staff, const TRect& rect, std::vector<int> stepColumns);
 };
 
+// A dashed line that moves the notes beneath it an octave, with the "8" that opens it.
+struct TOctaveLineItem {
+    int staff = 0;
+    TRect rect;                    // From the label to the last dash but a space.
+    std::vector<TRect> components; // The dashes or dots.
+    int hook = 0; // 1 when ink hangs down from the end, as above a staff; -1 when it rises, as below; 0 for none.
+};
+
+using CLocMgrOctaveLines = CLocMgrOf<TOctaveLineItem>;
+
 } // namespace notavio

@@ -21,6 +21,7 @@ public:
     CLocMgrGraceNotes graceNotes;
     CLocMgrMeasureRepeat measureRepeats;
     CLocMgrLongPedal longPedals;
+    CLocMgrOctaveLines octaveLines;
     TStemTables stemTables; // One for each staff from the moment the first is loaded.
     CLocMgrBeam beams{stemTables};
 
@@ -38,6 +39,7 @@ public:
     bool HitsBeam(TRect& rect) const;
     bool HitsFermata(const TRect& rect) const;
     bool HitsLongPedal(const TRect& rect) const;
+    bool HitsOctaveLine(const TRect& rect) const;
 };
 
 } // namespace notavio

@@ -4,6 +4,7 @@
 #include "recognition/builder/apply_symbols.h"
 #include "recognition/builder/erase_passes.h"
 #include "recognition/locator/loc_exc.h"
+#include "recognition/marks/octave_lines.h"
 #include "recognition/notes/note_passes.h"
 #include "recognition/page/page_state.h"
 #include "recognition/signatures/signature_pass.h"
@@ -38,6 +39,7 @@ constexpr TPass kPasses[] = {
     OnPage<FindNotes>,
     OnPage<CleanUpStems>,
     OnPage<FindGraceNotes>,
+    OnPage<FindOctaveLines>,
     OnPage<EraseLocatedSymbols>,
     // From here on the page is whole again.
     OnPage<SwapSavedPage>,
