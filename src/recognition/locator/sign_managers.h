@@ -119,4 +119,21 @@ struct TOctaveLineItem {
 
 using CLocMgrOctaveLines = CLocMgrOf<TOctaveLineItem>;
 
+// One fret number on a line of a tablature staff.
+struct TTabDigit {
+    int staff = 0;
+    TRect rect;
+    int line = 0;   // 0 for the top line.
+    int value = -1; // The fret; -1 while unread.
+};
+
+// The fret numbers that stand above one another, played together.
+struct TTabChordItem {
+    int staff = 0;
+    TRect rect;
+    std::vector<TTabDigit> digits; // In the order in which they joined.
+};
+
+using CLocMgrTabChords = CLocMgrOf<TTabChordItem>;
+
 } // namespace notavio

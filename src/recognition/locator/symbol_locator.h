@@ -22,6 +22,7 @@ public:
     CLocMgrMeasureRepeat measureRepeats;
     CLocMgrLongPedal longPedals;
     CLocMgrOctaveLines octaveLines;
+    CLocMgrTabChords tabChords;
     TStemTables stemTables; // One for each staff from the moment the first is loaded.
     CLocMgrBeam beams{stemTables};
 

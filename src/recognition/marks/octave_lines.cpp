@@ -84,10 +84,10 @@ int FindHook(const CRunLengthImage& runs, const TComponents& group, int spacing)
 {
     const TRect& last = group.back();
     const TRect& before = group.size() >= 3 ? group[group.size() - 2] : last;
-    const TRect above = runs.ClampRect({last.right - spacing / 2, before.top - 2 * spacing, last.right + spacing / 2,
-                                        before.top});
-    const TRect below = runs.ClampRect({last.right - spacing / 2, before.bottom, last.right + spacing / 2,
-                                        before.bottom + 2 * spacing});
+    const TRect above =
+        runs.ClampRect({last.right - spacing / 2, before.top - 2 * spacing, last.right + spacing / 2, before.top});
+    const TRect below = runs.ClampRect(
+        {last.right - spacing / 2, before.bottom, last.right + spacing / 2, before.bottom + 2 * spacing});
     const int inkAbove = runs.ColumnProjection(above).max;
     const int inkBelow = runs.ColumnProjection(below).max;
     const bool hasAbove = inkAbove > above.Height() / 3;
@@ -100,8 +100,12 @@ int FindHook(const CRunLengthImage& runs, const TComponents& group, int spacing)
 class COctaveLineSearch {
 public:
     COctaveLineSearch(TPageState& page, int staff)
-        : m_page(page), m_staff(staff), m_params(page.locator->GetStaffStems(staff).params),
-          m_lines(*m_params.staff), m_spacing(m_lines.lineSpacing), m_ink(std::max(m_lines.lineInk, 1))
+        : m_page(page),
+          m_staff(staff),
+          m_params(page.locator->GetStaffStems(staff).params),
+          m_lines(*m_params.staff),
+          m_spacing(m_lines.lineSpacing),
+          m_ink(std::max(m_lines.lineInk, 1))
     {
     }
 
@@ -130,7 +134,8 @@ void COctaveLineSearch::Run()
         const TStaveParams& other = m_page.locator->GetStaffStems(staff).params;
         return other.IsValid() ? other.TopAt(left) + other.height : 0;
     };
-    const int topAbove = first || m_lines.system.above ? std::max(0, m_params.TopAt(left) - 2 * h) : bottomOf(m_staff - 1);
+    const int topAbove =
+        first || m_lines.system.above ? std::max(0, m_params.TopAt(left) - 2 * h) : bottomOf(m_staff - 1);
     Search({left, topAbove, right, m_params.TopAt(mid)});
     const TStaveParams* next = last ? nullptr : &m_page.locator->GetStaffStems(m_staff + 1).params;
     const int bottomBelow = next && next->IsValid() && !next->staff->system.above

@@ -6,6 +6,7 @@
 #include "recognition/locator/loc_exc.h"
 #include "recognition/marks/octave_lines.h"
 #include "recognition/notes/note_passes.h"
+#include "recognition/notes/tab_digits.h"
 #include "recognition/page/page_state.h"
 #include "recognition/signatures/signature_pass.h"
 #include "recognition/text/page_text.h"
@@ -39,6 +40,7 @@ constexpr TPass kPasses[] = {
     OnPage<FindNotes>,
     OnPage<CleanUpStems>,
     OnPage<FindGraceNotes>,
+    OnPage<ReadTabDigits>,
     OnPage<FindOctaveLines>,
     OnPage<EraseLocatedSymbols>,
     // From here on the page is whole again.

@@ -28,7 +28,8 @@ TEST(OctaveLines, EachIsFoundFromItsLabelToItsHookAboveOrBelowTheStaff)
     ASSERT_EQ(lines.size(), 2u);
     const TStaffSample& staff = page.staves[0].First();
     const auto barOf = [&](int x) {
-        return std::ranges::count_if(page.barlines[0].records, [&](const TBarlineRec& barline) { return barline.left <= x; });
+        return std::ranges::count_if(page.barlines[0].records,
+                                     [&](const TBarlineRec& barline) { return barline.left <= x; });
     };
     EXPECT_LT(lines[0].rect.bottom, staff.Top());
     EXPECT_EQ(lines[0].hook, 1);
