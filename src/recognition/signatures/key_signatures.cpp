@@ -1,5 +1,6 @@
 #include "recognition/signatures/key_signatures.h"
 
+#include "recognition/page/convex_blob.h"
 #include "recognition/page/profile_peaks.h"
 #include "recognition/page/run_length_image.h"
 #include "recognition/page/staff_lines.h"
@@ -286,6 +287,33 @@ TFollowed FollowKeySignature(const TKeyContext& context, KeyAccidental kind, std
     return followed;
 }
 
+// A key stands clear of the notes: an accidental with a head right behind it, or on the stem of a note that stands
+// above or below the staff, belongs to that note.
+bool IsNoteAccidental(const TKeyContext& context, const TRect& box)
+{
+    const CRunLengthImage& runs = context.runs;
+    const int space = context.staff.lineSpacing;
+    const int middle = box.Center().y;
+    const int gap = space / 2;
+    const TRect beside{box.right, middle - space / 2, box.right + gap + 2 * space, middle + space / 2};
+    if (const auto head = FindConvexBlob(runs, beside, std::max(3, space / 2), 2 * space, 0);
+        head && head->box.left < box.right + gap)
+        return true;
+    const int stem = box.left + std::max(1, box.Width() / 8);
+    for (const int x : {stem, box.left + 1}) {
+        const TRun run = runs.FindColumnRun(x, box.top + 1);
+        if (run.ink && (box.top - run.start > 2 * space || run.end - box.bottom > 2 * space))
+            return true;
+    }
+    return false;
+}
+
+void DropNoteAccidental(const TKeyContext& context, TFollowed& followed)
+{
+    if (followed.count > 0 && IsNoteAccidental(context, followed.boxes[followed.count - 1]))
+        --followed.count;
+}
+
 } // namespace
 
 TKeyReading FindKeySignature(const TKeyContext& context, FoundClef clef, const TRect& after, bool atStaffStart)
@@ -313,7 +341,10 @@ TKeyReading FindKeySignature(const TKeyContext& context, FoundClef clef, const T
     if (sharps.count == flats.count)
         return {};
     const bool isFlat = flats.count > sharps.count;
-    const TFollowed& winner = isFlat ? flats : sharps;
+    TFollowed winner = isFlat ? flats : sharps;
+    DropNoteAccidental(context, winner);
+    if (winner.count == 0)
+        return {};
     return {isFlat, winner.count, winner.boxes};
 }
 
