@@ -294,7 +294,16 @@ bool IsNoteAccidental(const TKeyContext& context, const TRect& box)
     const CRunLengthImage& runs = context.runs;
     const int space = context.staff.lineSpacing;
     const int middle = box.Center().y;
+    // A head begins right behind the accidental, and is about a space wide above and below its middle.
     const int gap = space / 2;
+    const auto headRow = [&](int row) {
+        TRun run = runs.FindRowRun(box.right, row);
+        if (!run.ink)
+            run = runs.FindRowRun(run.end, row);
+        return run.ink && run.start < box.right + gap && 5 * run.Length() >= 4 * space && 5 * run.Length() <= 9 * space;
+    };
+    if (headRow(middle - space / 4) && headRow(middle + space / 4))
+        return true;
     const TRect beside{box.right, middle - space / 2, box.right + gap + 2 * space, middle + space / 2};
     if (const auto head = FindConvexBlob(runs, beside, std::max(3, space / 2), 2 * space, 0);
         head && head->box.left < box.right + gap)
