@@ -50,4 +50,9 @@ bool CSymbolLocator::HitsLongPedal(const TRect& rect) const
     return longPedals.FindIntersecting(rect) != nullptr;
 }
 
+bool CSymbolLocator::HitsOctaveLine(const TRect& rect) const
+{
+    return octaveLines.FindIntersecting(rect) != nullptr;
+}
+
 } // namespace notavio

@@ -22,6 +22,8 @@ public:
     CLocMgrGraceNotes graceNotes;
     CLocMgrMeasureRepeat measureRepeats;
     CLocMgrLongPedal longPedals;
+    CLocMgrOctaveLines octaveLines;
+    CLocMgrTabChords tabChords;
     TStemTables stemTables; // One for each staff from the moment the first is loaded.
     CLocMgrBeam beams{stemTables};
     CArcheRecognizer arcs; // Slurs, ties, wedges, tuplets and endings.
@@ -42,6 +44,7 @@ public:
     bool HitsBeam(TRect& rect) const;
     bool HitsFermata(const TRect& rect) const;
     bool HitsLongPedal(const TRect& rect) const;
+    bool HitsOctaveLine(const TRect& rect) const;
 };
 
 } // namespace notavio

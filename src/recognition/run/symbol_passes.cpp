@@ -5,7 +5,9 @@
 #include "recognition/builder/erase_passes.h"
 #include "recognition/locator/loc_exc.h"
 #include "recognition/locator/symbol_locator.h"
+#include "recognition/marks/octave_lines.h"
 #include "recognition/notes/note_passes.h"
+#include "recognition/notes/tab_digits.h"
 #include "recognition/page/page_state.h"
 #include "recognition/signatures/signature_pass.h"
 #include "recognition/text/page_text.h"
@@ -45,6 +47,8 @@ constexpr TPass kPasses[] = {
     OnPage<FindNotes>,
     OnPage<CleanUpStems>,
     OnPage<FindGraceNotes>,
+    OnPage<ReadTabDigits>,
+    OnPage<FindOctaveLines>,
     OnPage<EraseLocatedSymbols>,
     // From here on the page is whole again.
     OnPage<SwapSavedPage>,

@@ -1,5 +1,6 @@
 #include "recognition/signatures/key_signatures.h"
 
+#include "recognition/page/convex_blob.h"
 #include "recognition/page/profile_peaks.h"
 #include "recognition/page/run_length_image.h"
 #include "recognition/page/staff_lines.h"
@@ -286,6 +287,42 @@ TFollowed FollowKeySignature(const TKeyContext& context, KeyAccidental kind, std
     return followed;
 }
 
+// A key stands clear of the notes: an accidental with a head right behind it, or on the stem of a note that stands
+// above or below the staff, belongs to that note.
+bool IsNoteAccidental(const TKeyContext& context, const TRect& box)
+{
+    const CRunLengthImage& runs = context.runs;
+    const int space = context.staff.lineSpacing;
+    const int middle = box.Center().y;
+    // A head begins right behind the accidental, and is about a space wide above and below its middle.
+    const int gap = space / 2;
+    const auto headRow = [&](int row) {
+        TRun run = runs.FindRowRun(box.right, row);
+        if (!run.ink)
+            run = runs.FindRowRun(run.end, row);
+        return run.ink && run.start < box.right + gap && 5 * run.Length() >= 4 * space && 5 * run.Length() <= 9 * space;
+    };
+    if (headRow(middle - space / 4) && headRow(middle + space / 4))
+        return true;
+    const TRect beside{box.right, middle - space / 2, box.right + gap + 2 * space, middle + space / 2};
+    if (const auto head = FindConvexBlob(runs, beside, std::max(3, space / 2), 2 * space, 0);
+        head && head->box.left < box.right + gap)
+        return true;
+    const int stem = box.left + std::max(1, box.Width() / 8);
+    for (const int x : {stem, box.left + 1}) {
+        const TRun run = runs.FindColumnRun(x, box.top + 1);
+        if (run.ink && (box.top - run.start > 2 * space || run.end - box.bottom > 2 * space))
+            return true;
+    }
+    return false;
+}
+
+void DropNoteAccidental(const TKeyContext& context, TFollowed& followed)
+{
+    if (followed.count > 0 && IsNoteAccidental(context, followed.boxes[followed.count - 1]))
+        --followed.count;
+}
+
 } // namespace
 
 TKeyReading FindKeySignature(const TKeyContext& context, FoundClef clef, const TRect& after, bool atStaffStart)
@@ -313,8 +350,186 @@ TKeyReading FindKeySignature(const TKeyContext& context, FoundClef clef, const T
     if (sharps.count == flats.count)
         return {};
     const bool isFlat = flats.count > sharps.count;
-    const TFollowed& winner = isFlat ? flats : sharps;
+    TFollowed winner = isFlat ? flats : sharps;
+    DropNoteAccidental(context, winner);
+    if (winner.count == 0)
+        return {};
     return {isFlat, winner.count, winner.boxes};
+}
+
+} // namespace notavio
+
+namespace notavio {
+namespace {
+
+// The position code of a row on the staff, from the lines and the spaces and the steps just outside; 0 when it lies
+// too far from all of them.
+int CodeOfRow(const TStaffSample& lines, int row)
+{
+    const auto r = [&](int i) { return lines.Row(i); };
+    std::vector<std::pair<int, int>> places{{2 * r(0) - r(1), 138}, {r(0) - (r(1) - r(0)) / 2, 137}};
+    for (int j = 0; j < 4; ++j) {
+        places.push_back({r(j), 136 - 2 * j});
+        places.push_back({(r(j) + r(j + 1)) / 2, 135 - 2 * j});
+    }
+    places.push_back({r(4), 128});
+    places.push_back({r(4) + (r(4) - r(3)) / 2, 127});
+    places.push_back({2 * r(4) - r(3), 126});
+    const auto nearest = std::ranges::min_element(
+        places, [&](const auto& a, const auto& b) { return std::abs(a.first - row) < std::abs(b.first - row); });
+    const int height = r(4) - r(0);
+    return std::abs(nearest->first - row) < height / 8 ? nearest->second : 0;
+}
+
+// The row at which an accidental of a code stands.
+int ExpectedRow(const TStaffSample& lines, int code)
+{
+    const int steps = kTopLineCode - code;
+    const int e = std::min(8, std::max(0, steps)) / 2;
+    if (e == 0)
+        return lines.Row(0) + (lines.Row(1) - lines.Row(0)) * steps / 2;
+    return lines.Row(e) + (lines.Row(e) - lines.Row(e - 1)) * (steps - 2 * e) / 2;
+}
+
+// The two strokes of a natural in a window right of the last one: the left one higher than the right one.
+std::optional<TRect> FindNextNatural(const TKeyContext& context, const TStaffSample& lines, const TRect& last, int code)
+{
+    const CRunLengthImage& runs = context.runs;
+    const int s = lines.Row(4) - lines.Row(0);
+    const int u = context.shortUnit;
+    const int y = ExpectedRow(lines, code);
+    TRect window{last.right + 1, y, last.right + 1 + s / 2, y};
+    if (!runs.InflateRectInPage(window, 0, s / 2 - (s + 8) / 16))
+        return std::nullopt;
+    const int mid = (window.top + window.bottom) / 2;
+    const TProfile columns = runs.ColumnProjection(window);
+    int x = window.left;
+    while (x < window.right && columns.At(x) <= s / 4)
+        ++x;
+    TRect a{x, 0, x, 0};
+    int t = s / 4;
+    while (x < window.right && columns.At(x) > t) {
+        if (columns.At(x) - columns.At(x) / 4 >= t)
+            t = columns.At(x) - columns.At(x) / 4;
+        ++x;
+    }
+    a.right = x;
+    int t2 = t - (t + 4) / 8;
+    if (t2 <= s / 4)
+        t2 = s / 4;
+    x += u / 2;
+    while (x < window.right && columns.At(x) <= t2)
+        ++x;
+    TRect b{x, 0, x, 0};
+    while (x < window.right && columns.At(x) > t2) {
+        if (columns.At(x) - columns.At(x) / 4 >= t2)
+            t2 = columns.At(x) - columns.At(x) / 4;
+        ++x;
+    }
+    b.right = x;
+    if (a.Width() <= 0 || b.Width() <= 0)
+        return std::nullopt;
+    // The staff lines that a stroke crosses add to its columns' counts, but not to its length.
+    const int lineCount = std::max(lines.lineCount, 1);
+    const int lineThickness = context.staff.lineInk / lineCount;
+    const auto tallest = [&](const TRect& stroke, int top, int bottom) {
+        int crossed = 0;
+        for (int line = 0; line < lineCount; ++line)
+            crossed += lines.Row(line) >= top && lines.Row(line) < bottom;
+        const int most = runs.ColumnProjection({stroke.left, top, stroke.right, bottom}).max;
+        return most > 0 ? std::max(most - crossed * lineThickness, 1) : 0;
+    };
+    a.top = mid - tallest(a, window.top, mid);
+    a.bottom = a.top + tallest(a, a.top, window.bottom);
+    b.bottom = mid + tallest(b, mid, window.bottom);
+    b.top = b.bottom - tallest(b, window.top, b.bottom);
+    const int overlap = a.bottom - b.top;
+    const bool accepted = a.left - last.right < s / 2 && b.left - a.right < s / 4 && a.Width() < t2 && b.Width() < t2 &&
+                          overlap > s / 4 && overlap < s / 2 + context.staff.lineInk / 2 &&
+                          (b.bottom - a.bottom) + (b.top - a.top) > 2 * u && b.top - a.top >= u &&
+                          b.bottom - a.bottom >= u;
+    if (!accepted)
+        return std::nullopt;
+    return TRect{a.left, a.top, b.right, b.bottom};
+}
+
+} // namespace
+
+std::vector<TRect> ListUprightStrokes(const CRunLengthImage& runs, const TRect& window, int minLength)
+{
+    std::vector<TRect> strokes;
+    std::optional<TRect> open;
+    for (int x = std::max(window.left, 0); x < std::min(window.right, runs.Width()); ++x) {
+        std::optional<TRect> here;
+        for (const TInkRun run : runs.GetColumnRecord(x)) {
+            if (run.end <= window.top || run.start >= window.bottom || run.Length() < minLength)
+                continue;
+            const TRect piece{x, run.start, x + 1, run.end};
+            if (!here || (open && piece.Intersects({open->left, open->top, x + 1, open->bottom})))
+                here = piece;
+        }
+        if (open && here && here->top < open->bottom && open->top < here->bottom) {
+            open = TRect{open->left, std::min(open->top, here->top), x + 1, std::max(open->bottom, here->bottom)};
+            continue;
+        }
+        if (open)
+            strokes.push_back(*open);
+        open = here;
+    }
+    if (open)
+        strokes.push_back(*open);
+    return strokes;
+}
+
+int FindKeyCancellation(const TKeyContext& context, FoundClef clef, const TKeyReading& previous, TRect& box,
+                        std::span<const TRect> strokes)
+{
+    const int entryLeft = box.left;
+    const auto fail = [&] {
+        box.left = box.right = (box.left + entryLeft) / 2;
+        return 0;
+    };
+    const int n = previous.count;
+    const TStaffSample lines = context.staff.GetLinesAt(box.right);
+    const int s = lines.Row(4) - lines.Row(0);
+    const int u = context.shortUnit;
+    const auto next = std::ranges::find_if(strokes, [&](const TRect& stroke) { return stroke.left > box.right; });
+    if (n <= 0 || next == strokes.end() || next + 1 == strokes.end())
+        return fail();
+    const TRect a = *next;
+    const TRect b = *(next + 1);
+    if (a.left - box.right > 2 * (lines.Row(4) - lines.Row(1)))
+        return fail();
+    box = a;
+    const bool overlap = (b.top <= a.top && a.top < b.bottom) || (b.top <= a.bottom && a.bottom < b.bottom);
+    const int d = std::abs(a.bottom - b.top);
+    if (!overlap || a.Width() >= s / 2 || std::abs(b.left - a.right) >= s / 4 || a.Width() > 2 * (u + (u + 1) / 2) ||
+        b.Width() > 2 * (u + (u + 1) / 2) || d <= s / 4 || d >= s / 2 + s / 16 || std::abs(b.top - a.top) < u ||
+        std::abs(b.bottom - a.bottom) < u)
+        return fail();
+    const int m = (a.bottom + b.top) / 2;
+    if (lines.Row(0) - m > s + (s + 4) / 8)
+        return fail();
+    const int code = CodeOfRow(lines, m);
+    const std::span<const int> codes = KeyCodes(clef, previous.flats);
+    if (code == 0 || codes.empty())
+        return fail();
+    const auto first = std::find(codes.begin(), codes.begin() + std::min<int>(n, std::ssize(codes)), code);
+    if (first == codes.begin() + std::min<int>(n, std::ssize(codes)))
+        return fail();
+    const int i = static_cast<int>(first - codes.begin());
+    TRect natural{a.left, a.top, b.right, b.bottom};
+    const int firstLeft = natural.left;
+    box = natural;
+    int confirmed = 1;
+    for (int j = i + 1; j < n && j < std::ssize(codes); ++j) {
+        if (const std::optional<TRect> found = FindNextNatural(context, lines, box, codes[j])) {
+            box = *found;
+            ++confirmed;
+        }
+    }
+    box.left = firstLeft;
+    return 2 * confirmed > n - i ? n - i : 0;
 }
 
 } // namespace notavio

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <functional>
+#include <span>
+#include <vector>
 
 namespace notavio {
 
@@ -44,6 +46,16 @@ std::span<const int> KeyCodes(FoundClef clef, bool flats);
 // The key signature that begins right of the box (the clef, or the barline). With `atStaffStart` the first
 // accidental may stand a little further away, and a time signature stops the search.
 TKeyReading FindKeySignature(const TKeyContext& context, FoundClef clef, const TRect& after, bool atStaffStart);
+
+// After a barline: how many of the last accidentals of the previous key the naturals right of the box cancel, 0 when
+// there are none or too few. The box then spans the naturals. `strokes` are the upright strokes of the staff, from
+// left to right.
+int FindKeyCancellation(const TKeyContext& context, FoundClef clef, const TKeyReading& previous, TRect& box,
+                        std::span<const TRect> strokes);
+
+// The upright strokes in a stretch of a staff, from left to right: runs of neighbouring columns that hold a stretch
+// of ink at least `minLength` long in the same rows.
+std::vector<TRect> ListUprightStrokes(const CRunLengthImage& runs, const TRect& window, int minLength);
 
 // The box of each accidental kind around a code, or a score of 0.
 int LocateSharp(const TKeyContext& context, TRect& box, int code);

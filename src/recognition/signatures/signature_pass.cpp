@@ -1,5 +1,6 @@
 #include "recognition/signatures/signature_pass.h"
 
+#include "recognition/barlines/barline_steps.h"
 #include "recognition/locator/symbol_locator.h"
 #include "recognition/page/page_state.h"
 #include "recognition/signatures/find_clefs.h"
@@ -7,7 +8,6 @@
 #include "recognition/signatures/time_signatures.h"
 
 #include <array>
-
 #include <string>
 
 namespace notavio {
@@ -21,10 +21,23 @@ struct TStaffSigns {
     TRect end; // The last of the signs, or where the key would have begun.
     TRect keyEnd;
     int time = kNoTime;
+    bool isRead = true; // False for a staff that has no barline at this place.
 };
 
 constexpr int kVoteSlots = 20;
 constexpr int kFiveLines = 5;
+
+TKeyContext MakeKeyContext(const TPageState& page, int staff)
+{
+    return {page.runs, page.staves[staff], page.shortUnit, {}};
+}
+
+void FileKey(TPageState& page, int staff, const TKeyReading& key, const TRect& naturals)
+{
+    page.locator->keySigns.AddSign(staff, key.flats, key.count, std::span(key.accidentals).first(key.count), naturals);
+    for (int i = 0; i < key.count; ++i)
+        page.findings.AddBox("keys", key.accidentals[i], FindingColor::Purple, key.flats ? "b" : "#");
+}
 
 TStaffSigns FindOpeningSigns(TPageState& page, int staff)
 {
@@ -51,11 +64,8 @@ TStaffSigns FindOpeningSigns(TPageState& page, int staff)
                               [timeContext](const TRect& box) { return StartsTimeSignature(timeContext, box); }};
     signs.key = FindKeySignature(context, signs.clef, signs.clefBox, true);
     if (signs.key) {
-        page.locator->keySigns.AddSign(staff, signs.key.flats, signs.key.count,
-                                       std::span(signs.key.accidentals).first(signs.key.count));
+        FileKey(page, staff, signs.key, {});
         signs.end = signs.key.accidentals[signs.key.count - 1];
-        for (int i = 0; i < signs.key.count; ++i)
-            page.findings.AddBox("keys", signs.key.accidentals[i], FindingColor::Purple, signs.key.flats ? "b" : "#");
     }
     signs.keyEnd = signs.end;
     return signs;
@@ -99,7 +109,7 @@ void ReadSystemTimeSignatures(TPageState& page, const TStaffRange& system, std::
     for (int staff = system.first; staff < system.end; ++staff) {
         TStaffSigns& own = signs[staff];
         TRect box = own.end;
-        if (page.staves[staff].LineCount() != kFiveLines)
+        if (page.staves[staff].LineCount() != kFiveLines || !own.isRead)
             continue;
         own.time = ReadTimeSignature({page.runs, page.staves[staff], u}, box);
         if (own.time != kNoTime) {
@@ -163,6 +173,8 @@ void ReadSystemTimeSignatures(TPageState& page, const TStaffRange& system, std::
     const TRect model = signs[system.first + static_cast<int>(first - remembered.begin())].end;
     for (int staff = system.first; staff < system.end; ++staff) {
         TStaffSigns& own = signs[staff];
+        if (!own.isRead)
+            continue;
         if (!remembered[staff - system.first]) {
             own.time = kNoTime;
             own.end.left = model.left;
@@ -171,6 +183,141 @@ void ReadSystemTimeSignatures(TPageState& page, const TStaffRange& system, std::
         page.locator->timeSigns.AddPiece(staff == system.first, staff, own.end, a, b);
         page.findings.AddBox("times", own.end, FindingColor::Teal,
                              a == 0 ? (b == kCommonTime ? "C" : "cut") : std::to_string(a) + "/" + std::to_string(b));
+    }
+}
+
+// What a staff holds when its music reaches a barline.
+struct TStaffState {
+    FoundClef clef = FoundClef::None;
+    TKeyReading key;
+    int signsEnd = 0;
+};
+
+// A new key, or naturals that cancel the old one, right behind a barline. Gives the box after which a time signature
+// may stand, and whether a key change was taken.
+bool RecheckKey(TPageState& page, int staff, int x, bool isDoubleBarline, TStaffState& state, TRect& signsEnd)
+{
+    const TStaffLines& lines = page.staves[staff];
+    const TStaffSample at = lines.GetLinesAt(x);
+    const int u = page.shortUnit;
+    const int height = at.Height();
+    const TKeyContext context = MakeKeyContext(page, staff);
+    TRect start{x, at.Row(0), x, at.Row(4)};
+    TRect afterNaturals = start;
+    const TKeyReading& previous = state.key;
+    const int spacing = lines.lineSpacing;
+    const std::vector<TRect> strokes = ListUprightStrokes(
+        page.runs, {x, at.Row(0) - 2 * spacing, x + 3 * height, at.Row(4) + 2 * spacing}, height / 4);
+    const auto findNaturals = [&](TRect& box) {
+        return previous ? FindKeyCancellation(context, state.clef, previous, box, strokes) : 0;
+    };
+    int naturals = findNaturals(afterNaturals);
+    TRect naturalsBox;
+    if (naturals > 0) {
+        naturalsBox = {afterNaturals.left, at.Row(0), afterNaturals.right, at.Row(4)};
+        afterNaturals.right += u;
+        start = afterNaturals;
+    }
+    const TKeyReading key = FindKeySignature(context, state.clef, afterNaturals, false);
+    const bool kindsDiffer = key && previous && key.flats != previous.flats;
+    // A lone sharp or flat right behind a barline may be a note's own accidental; two or more in the order of a key
+    // are a key, also where the engraver left out the naturals.
+    const bool plainKey = key.count >= 2;
+    bool accepted = false;
+    const auto naturalRule = [&] { return kindsDiffer ? naturals == previous.count : naturals <= previous.count; };
+    if (!key && naturals == 0) {
+        accepted = false;
+    } else if (naturals > 0) {
+        accepted = naturalRule();
+    } else if (kindsDiffer && previous.flats) {
+        accepted = plainKey;
+    } else if (key.count > previous.count) {
+        accepted = true;
+    } else if (key.count == previous.count) {
+        accepted = kindsDiffer && plainKey;
+    } else {
+        TRect last = key.accidentals[key.count - 1];
+        naturals = findNaturals(last);
+        if (naturals > 0) {
+            naturalsBox = {last.left, at.Row(0), last.right, at.Row(4)};
+            accepted = naturalRule();
+        } else {
+            accepted = plainKey;
+        }
+    }
+    // A note's own accidental can stand just as close behind a single barline; a key changes behind a double one, or
+    // cancels the old key with a row of naturals.
+    constexpr int kConvincingNaturals = 2;
+    if (!accepted || !(isDoubleBarline || naturals >= kConvincingNaturals)) {
+        signsEnd = start;
+        return false;
+    }
+    FileKey(page, staff, key, naturalsBox);
+    if (naturals > 0)
+        page.locator->trash.AddRect(staff, naturalsBox);
+    state.key = key;
+    signsEnd = key ? key.accidentals[key.count - 1] : start;
+    return true;
+}
+
+// The clefs that change a staff in the measure before a barline. At the end of a line, a clef right before the last
+// barline only announces the next line, which opens with it anyway.
+void FindClefChangesBefore(TPageState& page, int staff, int from, int x, bool endsLine, TStaffState& state)
+{
+    const TStaffSample at = page.staves[staff].GetLinesAt(x);
+    const int height = at.Height();
+    if (x - from <= (height >> 2) + (height >> 1))
+        return;
+    for (const TClefFinding& change : FindClefChanges(page, staff, {from, at.Row(0), x, at.Row(4)})) {
+        if (endsLine && change.box.right > x - 2 * page.staves[staff].lineSpacing)
+            continue;
+        page.locator->clefs.Add(staff, change.box, static_cast<int>(change.kind) + CLocMgrClef::kChange);
+        page.findings.AddBox("clefs", change.box, FindingColor::Green, std::to_string(static_cast<int>(change.kind)));
+        state.clef = change.kind;
+    }
+}
+
+// Behind each barline within the system: changes of clef, key and time.
+void RecheckAtBarlines(TPageState& page, const TStaffRange& system, const std::vector<TStaffSigns>& opening)
+{
+    std::vector<TStaffState> states(page.StaffCount());
+    for (int staff = system.first; staff < system.end; ++staff)
+        states[staff] = {opening[staff].clef, opening[staff].key, opening[staff].end.right};
+    for (int k = 1;; ++k) {
+        std::vector<TStaffSigns> block(page.StaffCount());
+        bool any = false;
+        for (int staff = system.first; staff < system.end; ++staff) {
+            TStaffSigns& here = block[staff];
+            here.isRead = false;
+            const TStaffLines& lines = page.staves[staff];
+            std::vector<TBarlineRec>& records = page.barlines[staff].records;
+            if (lines.LineCount() != kFiveLines || k >= std::ssize(records))
+                continue;
+            const int x = records[k].right;
+            const int height = lines.GetLinesAt(x).Height();
+            const bool endsLine = k + 1 == std::ssize(records);
+            TStaffState& state = states[staff];
+            FindClefChangesBefore(page, staff, state.signsEnd, records[k].left, endsLine, state);
+            // Behind the last barline of a line stand only the signs that announce the next line.
+            if (endsLine || lines.right - x < height / 4)
+                continue;
+            any = true;
+            here.isRead = true;
+            const bool isDouble = records[k].IsThick() || (k >= 2 && IsStrokePair(page, records[k - 1], records[k]));
+            RecheckKey(page, staff, x, isDouble, state, here.end);
+            here.keyEnd = here.end;
+        }
+        if (!any)
+            return;
+        ReadSystemTimeSignatures(page, system, block);
+        for (int staff = system.first; staff < system.end; ++staff) {
+            if (!block[staff].isRead)
+                continue;
+            TBarlineRec& barline = page.barlines[staff].records[k];
+            if (block[staff].end.right > barline.right)
+                barline.signsEnd = std::max(barline.signsEnd, block[staff].end.right);
+            states[staff].signsEnd = std::max(barline.right, barline.signsEnd);
+        }
     }
 }
 
@@ -185,6 +332,70 @@ void SetMusicStart(TPageState& page, const TStaffRange& system, const std::vecto
             page.barlines[staff].records.front().signsEnd = end;
 }
 
+// The signs in force at the end of a staff, as the items that set them; null where there is none.
+struct TSignsInForce {
+    const TLocMgrData* clef = nullptr;
+    const TKeySignItem* key = nullptr;
+};
+
+TSignsInForce FindSignsInForce(const CSymbolLocator& locator, int staff)
+{
+    TSignsInForce last;
+    for (const TLocMgrData& clef : locator.clefs.Items())
+        if (clef.staff == staff && (!last.clef || clef.rect.left > last.clef->rect.left))
+            last.clef = &clef;
+    for (const TKeySignItem& key : locator.keySigns.Items())
+        if (key.staff == staff && (!last.key || key.rect.left > last.key->rect.left))
+            last.key = &key;
+    return last;
+}
+
+// Every line opens with the clef and key in force; only where they differ from those at the end of the line before
+// do they change anything. The first line of the page keeps them, since the page begins with them.
+void DropRepeatedOpeningSigns(TPageState& page)
+{
+    CSymbolLocator& locator = *page.locator;
+    const std::vector<TStaffRange> systems = ListSystems(page.staves);
+    std::vector<std::pair<int, int>> repeats; // Item and kind: 0 clef, 1 key.
+    for (size_t i = 1; i < systems.size(); ++i) {
+        if (systems[i].Count() != systems[i - 1].Count())
+            continue;
+        for (int place = 0; place < systems[i].Count(); ++place) {
+            const int staff = systems[i].first + place;
+            const TSignsInForce before = FindSignsInForce(locator, systems[i - 1].first + place);
+            const std::vector<TBarlineRec>& barlines = page.barlines[staff].records;
+            const int firstBarline = barlines.size() > 1 ? barlines[1].left : page.staves[staff].right;
+            for (int j = locator.clefs.GetCount() - 1; j >= 0; --j) {
+                const TLocMgrData& clef = locator.clefs.GetItem(j);
+                if (clef.staff == staff && clef.rect.left < firstBarline && before.clef &&
+                    (before.clef->value & ~CLocMgrClef::kChange) == clef.value)
+                    repeats.push_back({j, 0});
+            }
+            for (int j = locator.keySigns.GetCount() - 1; j >= 0; --j) {
+                const TKeySignItem& key = locator.keySigns.GetItem(j);
+                if (key.staff == staff && key.rect.left < firstBarline && before.key &&
+                    before.key->count == key.count && (key.count == 0 || before.key->flats == key.flats))
+                    repeats.push_back({j, 1});
+            }
+        }
+    }
+    // Their ink is still erased with the rest.
+    std::ranges::sort(repeats, std::greater{});
+    for (const auto& [index, kind] : repeats) {
+        if (kind == 0) {
+            const TLocMgrData& clef = locator.clefs.GetItem(index);
+            const int overhang = clef.value == static_cast<int>(FoundClef::G) ? clef.rect.Height() / 6 : 0;
+            locator.trash.AddRect(clef.staff, clef.rect.Inflated(0, overhang));
+            locator.clefs.RemoveAt(index);
+        } else {
+            const TKeySignItem& key = locator.keySigns.GetItem(index);
+            for (const TRect& piece : key.pieces)
+                locator.trash.AddRect(key.staff, piece);
+            locator.keySigns.RemoveAt(index);
+        }
+    }
+}
+
 } // namespace
 
 void FindSignatures(TPageState& page)
@@ -195,7 +406,9 @@ void FindSignatures(TPageState& page)
     for (const TStaffRange& system : ListSystems(page.staves)) {
         ReadSystemTimeSignatures(page, system, signs);
         SetMusicStart(page, system, signs);
+        RecheckAtBarlines(page, system, signs);
     }
+    DropRepeatedOpeningSigns(page);
 }
 
 } // namespace notavio

@@ -45,21 +45,40 @@ protected:
 };
 
 // Treble, bass, alto and treble clefs; keys of 3 sharps, 4 flats, 2 sharps, 7 flats and 7 sharps; 3/4, 6/8, common
-// time, cut time and 12/8.
-TEST_F(Signatures, EachLineOpensWithItsClefKeyAndTime)
+// time, 2/2 and 12/8. Within the lines, keys change behind naturals and a clef changes before a barline. The last
+// two lines are in C: the flat behind a barline and the sharp of the first note of a line belong to notes.
+TEST_F(Signatures, EachLineOpensWithItsClefKeyAndTimeAndChangesAreFoundWithinLines)
 {
     Recognize("pages/signatures.tif");
+    const int change = CLocMgrClef::kChange;
     EXPECT_THAT(Describe(*m_page->locator),
-                testing::IsSupersetOf({"0 clef 1", "0 key 3#", "0 time 3/4", "1 clef 2", "1 key 4b", "1 time 6/8",
-                                       "2 clef 4", "2 key 2#", "2 time 0/4", "3 clef 1", "3 key 7b", "4 clef 1",
-                                       "4 key 7#", "4 time 12/8"}));
+                testing::UnorderedElementsAre("0 clef 1", "0 key 3#", "0 time 3/4", "0 key 1b", "1 clef 2", "1 key 4b",
+                                              "1 time 6/8", "1 key 0#", "2 clef 4", "2 key 2#", "2 time 0/4",
+                                              "2 clef " + std::to_string(1 + change), "3 key 7b", "3 time 2/2",
+                                              "3 key 1#", "4 key 7#", "4 time 12/8", "5 time 3/4"));
+}
+
+// The score places a key by its box, and one of naturals alone has no accidentals to take it from.
+TEST_F(Signatures, AKeyOfNaturalsAloneStandsWhereTheNaturalsDo)
+{
+    Recognize("pages/signatures.tif");
+    const auto naturals = std::ranges::find(m_page->locator->keySigns.Items(), 0, &TKeySignItem::count);
+    ASSERT_NE(naturals, m_page->locator->keySigns.Items().end());
+    const std::vector<TBarlineRec>& barlines = m_page->barlines[naturals->staff].records;
+    ASSERT_GE(barlines.size(), 4u);
+    EXPECT_GT(naturals->rect.Center().x, barlines[2].right);
+    EXPECT_LT(naturals->rect.Center().x, barlines[3].left);
 }
 
 TEST_F(Signatures, TheNotesOfEachStaffBeginBehindItsSigns)
 {
     Recognize("pages/signatures.tif");
-    for (const TTimeSignItem& time : m_page->locator->timeSigns.Items())
-        EXPECT_GE(m_page->barlines[time.staff].records.front().MusicStart(), time.rect.right) << time.staff;
+    for (const TTimeSignItem& time : m_page->locator->timeSigns.Items()) {
+        const std::vector<TBarlineRec>& barlines = m_page->barlines[time.staff].records;
+        if (time.rect.right < barlines.at(1).left) {
+            EXPECT_GE(barlines.front().MusicStart(), time.rect.right) << time.staff;
+        }
+    }
 }
 
 } // namespace
