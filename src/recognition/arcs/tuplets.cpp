@@ -10,6 +10,11 @@ namespace notavio {
 namespace {
 
 constexpr int kShortestHook = 9; // Pixels; anything shorter is the thickness of the line itself.
+// Head widths at either end of a bracket line where its hooks are looked for.
+constexpr double kHookColumns = 0.3;
+// Line spacings: ink under the line taller than this is a stem, and a hook longer than kLongestHook is none.
+constexpr double kCrossingStem = 0.6;
+constexpr double kLongestHook = 1.5;
 
 } // namespace
 
@@ -48,18 +53,18 @@ bool CArcheRecognizer::TryTupletBracket(const TRect& seed)
     const int x1 = line.left;
     const int x2 = line.right;
     const int y = seed.top;
-    const int inset = static_cast<int>(0.3 * H());
+    const int inset = static_cast<int>(kHookColumns * H());
 
     const TVerticalStroke leftHook = FindVerticalStroke(Runs(), x1, x1 + inset, y);
-    for (int x = static_cast<int>(x1 + 0.3 * H()); x < x2 - 0.3 * H(); ++x) {
-        if (Runs().FindColumnRun(x, y).Length() > 0.6 * S())
+    for (int x = static_cast<int>(x1 + kHookColumns * H()); x < x2 - kHookColumns * H(); ++x) {
+        if (Runs().FindColumnRun(x, y).Length() > kCrossingStem * S())
             return false;
     }
-    const TVerticalStroke rightHook = FindVerticalStroke(Runs(), static_cast<int>(x2 - 0.3 * H()), x2, y);
+    const TVerticalStroke rightHook = FindVerticalStroke(Runs(), static_cast<int>(x2 - kHookColumns * H()), x2, y);
     const int lenA = leftHook.length;
     const int lenB = rightHook.length;
     const int longest = std::max(lenA, lenB);
-    if (longest > 1.5 * S() || longest < kShortestHook)
+    if (longest > kLongestHook * S() || longest < kShortestHook)
         return false;
 
     const auto halfWith = [&](int length, bool downwards, bool isLeft) {
