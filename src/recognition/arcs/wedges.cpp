@@ -77,7 +77,7 @@ bool CArcheRecognizer::TraceLegDownLeft(TPoint& start, TPoint second) const
         previousEnd = first.end;
     }
     CLegSteadiness steadiness(tolerance, kLongestStillLeg * Bt());
-    for (;;) {
+    while (start.y + 1 < Runs().Height()) {
         const int row = start.y + 1;
         const TRun below = Runs().FindRowRun(left, row);
         int newStart = below.start;
@@ -110,7 +110,7 @@ bool CArcheRecognizer::TraceLegDownRight(TPoint first, TPoint& end) const
     int previousStart = first.x;
     int previousEnd = end.x;
     CLegSteadiness steadiness(tolerance, Bt() / 2);
-    for (;;) {
+    while (end.y + 1 < Runs().Height()) {
         const int row = end.y + 1;
         const TRun below = Runs().FindRowRun(previousEnd - 1, row);
         int newStart = below.start;
