@@ -108,6 +108,21 @@ TEST_F(ArcsPage, TiesSlursTupletsWedgesAndEndingsReachTheScore)
     EXPECT_EQ(decrescendos, 1);
 }
 
+// Two triplets under an arc with its number, and one under a bracket.
+TEST_F(ArcsPage, ArcsAndBracketsWithANumberAreTuplets)
+{
+    Recognize("tuplets.tif");
+    std::vector<TupletKind> kinds;
+    for (const auto& tuplet : Arcs().Tuplets()) {
+        kinds.push_back(tuplet->kind);
+        EXPECT_EQ(tuplet->number, 3);
+    }
+    EXPECT_THAT(kinds, testing::UnorderedElementsAre(TupletKind::Round, TupletKind::Round, TupletKind::Square));
+    EXPECT_TRUE(Arcs().Arcs().empty());
+    EXPECT_EQ(m_count.markers["tup"], 3);
+    EXPECT_EQ(m_count.markers["slu"], 0);
+}
+
 // Slurs between different notes stand on it, but nothing else of the kind.
 TEST_F(ArcsPage, APageWithoutThemShowsNone)
 {
