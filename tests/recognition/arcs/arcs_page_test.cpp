@@ -1,8 +1,11 @@
 // Whole pages through recognition: what the arc finder lists, and what reaches the score.
+#include "base/prompts.h"
+#include "base/worker_progress.h"
 #include "images/gear.h"
 #include "model/score/measure.h"
 #include "model/score/part.h"
 #include "model/score/score.h"
+#include "model/score/score_document.h"
 #include "model/score/staff.h"
 #include "model/score/system.h"
 #include "model/score/system_manager.h"
@@ -14,6 +17,8 @@
 #include "recognition/locator/symbol_locator.h"
 #include "recognition/page/page_state.h"
 #include "recognition/run/page_recognizer.h"
+#include "recognition/run/recog_score.h"
+#include "recognition/run/recog_session.h"
 
 #include "tests/support/files.h"
 
@@ -28,6 +33,7 @@ struct TScoreCount {
     std::map<std::string, int> markers; // Spanner starts by the three letters of their tag.
     int ties = 0;
     int tiedPitchesDiffer = 0;
+    int tiedAcrossBars = 0;
     std::vector<std::uint32_t> endings; // The mask of each barline that opens one.
 };
 
@@ -56,6 +62,8 @@ TScoreCount CountSymbols(const CScore& score)
                             const CNoteChunk* next = note->GetNextTiedNote();
                             if (next && next->GetPitch() != note->GetPitch())
                                 ++count.tiedPitchesDiffer;
+                            if (next && next->GetMeasure() != note->GetMeasure())
+                                ++count.tiedAcrossBars;
                         }
                     }
                 }
@@ -132,6 +140,27 @@ TEST_F(ArcsPage, APageWithoutThemShowsNone)
     EXPECT_EQ(m_count.markers["dyn"], 0);
     EXPECT_TRUE(m_count.endings.empty());
     EXPECT_EQ(m_count.markers["slu"], 2);
+}
+
+// The half of a tie at the end of the first line and the note that opens the second become one tie.
+TEST(ArcsAcrossLines, ATieLeavingALineIsJoinedToTheNoteThatOpensTheNext)
+{
+    CRecogList list;
+    ASSERT_TRUE(list.AddFile(TestData("pages/lines.tif")));
+    const TRecogOptions options{.readText = false};
+    CSilentPrompts prompts;
+    CWorkerProgress progress(1);
+    TRecogResult result = CRecogSession(list, options, prompts, progress).Run();
+    ASSERT_EQ(result.pages.size(), 1u);
+    CScoreDocument document;
+    CProgress merging;
+    const std::unique_ptr<CScore> score = MergeIntoScore(result, document, options, merging);
+    ASSERT_TRUE(score);
+
+    const TScoreCount count = CountSymbols(*score);
+    EXPECT_EQ(count.ties, 1);
+    EXPECT_EQ(count.tiedPitchesDiffer, 0);
+    EXPECT_EQ(count.tiedAcrossBars, 1);
 }
 
 } // namespace
