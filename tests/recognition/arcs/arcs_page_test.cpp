@@ -86,6 +86,7 @@ protected:
     }
 
     const CArcheRecognizer& Arcs() const { return m_recognizer->GetPage()->locator->arcs; }
+    void ExpectTriplets(const char* page);
 
     CGear m_holder;
     TRecogOptions m_options{.readText = false};
@@ -116,10 +117,19 @@ TEST_F(ArcsPage, TiesSlursTupletsWedgesAndEndingsReachTheScore)
     EXPECT_EQ(decrescendos, 1);
 }
 
-// Two triplets under an arc with its number, and one under a bracket.
+// Two triplets under an arc with its number, and one under a bracket. The second page is the first with most of the
+// bracket's right half erased, so that the half after the number is found only from the first half.
 TEST_F(ArcsPage, ArcsAndBracketsWithANumberAreTuplets)
 {
-    Recognize("tuplets.tif");
+    for (const char* page : {"tuplets.tif", "tuplets_short_half.tif"}) {
+        SCOPED_TRACE(page);
+        ExpectTriplets(page);
+    }
+}
+
+void ArcsPage::ExpectTriplets(const char* page)
+{
+    Recognize(page);
     std::vector<TupletKind> kinds;
     for (const auto& tuplet : Arcs().Tuplets()) {
         kinds.push_back(tuplet->kind);
