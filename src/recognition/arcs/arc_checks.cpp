@@ -2,6 +2,8 @@
 // arcs become ties and slurs.
 #include "recognition/arcs/arche_recognizer.h"
 
+#include "recognition/arcs/arc_thresholds.h"
+
 #include "recognition/builder/score_builder.h"
 #include "recognition/locator/symbol_locator.h"
 #include "recognition/page/horz_line_follower.h"
@@ -32,14 +34,14 @@ bool CArcheRecognizer::IsThickArc(const CArcheInfo& arc) const
     if ((arc.LeftExtension() >= 3 && arc.RightExtension() >= 3) || apex.left >= apex.right)
         return false;
     const double step = 1.0 / apex.Width();
-    const int thick = static_cast<int>(0.8 * Bt());
+    const int thick = static_cast<int>(arc_threshold::kThickColumn * Bt());
     const int row = arc.below ? apex.bottom : apex.top;
     double share = 0;
     for (int x = apex.left; x < apex.right; ++x) {
         const int length = Runs().FindColumnRun(x, row).Length();
         if (length > thick)
             share += length > 2 * Bt() ? 5 * step : step;
-        if (share > 0.4)
+        if (share > arc_threshold::kThickShare)
             return true;
     }
     return false;
@@ -47,12 +49,13 @@ bool CArcheRecognizer::IsThickArc(const CArcheInfo& arc) const
 
 bool CArcheRecognizer::IsFlatOrFilled(const CArcheInfo& arc) const
 {
-    if (arc.bounds.Width() > 10 * H() && arc.bounds.Height() <= 1.2 * Bt())
+    if (arc.bounds.Width() > arc_threshold::kWidestFlatShape * H() &&
+        arc.bounds.Height() <= arc_threshold::kFlatHeight * Bt())
         return true;
     const TRect& apex = arc.apex;
     const int rise = arc.below ? std::max(apex.bottom - arc.leftEnd.y, apex.bottom - arc.rightEnd.y)
                                : std::max(arc.leftEnd.y - apex.top, arc.rightEnd.y - apex.top);
-    if (rise < 2 * apex.Height() && arc.rightEnd.x - arc.leftEnd.x > 10 * H())
+    if (rise < 2 * apex.Height() && arc.rightEnd.x - arc.leftEnd.x > arc_threshold::kWidestFlatShape * H())
         return true;
     if (apex.Width() <= arc.LeftExtension() + arc.RightExtension())
         return false;
@@ -87,12 +90,14 @@ bool CArcheRecognizer::JoinArc(const CArcheInfo& arc)
         CArcheInfo& a = *listed;
         if (!a.IsArc())
             continue;
-        if (std::abs(a.leftEnd.y - arc.rightEnd.y) < Bt() && std::abs(a.leftEnd.x - arc.rightEnd.x) <= 1.5 * H()) {
+        if (std::abs(a.leftEnd.y - arc.rightEnd.y) < Bt() &&
+            std::abs(a.leftEnd.x - arc.rightEnd.x) <= arc_threshold::kPieceReach * H()) {
             a.leftEnd = arc.leftEnd;
             a.UpdateBounds();
             return true;
         }
-        if (std::abs(a.rightEnd.y - arc.leftEnd.y) < Bt() && std::abs(a.rightEnd.x - arc.leftEnd.x) <= 1.5 * H()) {
+        if (std::abs(a.rightEnd.y - arc.leftEnd.y) < Bt() &&
+            std::abs(a.rightEnd.x - arc.leftEnd.x) <= arc_threshold::kPieceReach * H()) {
             a.rightEnd = arc.rightEnd;
             a.UpdateBounds();
             return true;

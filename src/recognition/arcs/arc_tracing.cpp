@@ -1,6 +1,8 @@
 // Slurs and ties: a thin curved stroke is followed from the ends of its flattest run to its two ends.
 #include "recognition/arcs/arche_recognizer.h"
 
+#include "recognition/arcs/arc_thresholds.h"
+
 #include "recognition/locator/symbol_locator.h"
 #include "recognition/page/page_state.h"
 
@@ -66,12 +68,12 @@ bool CArcheRecognizer::TryArc(const TRect& seed, bool topDown)
 bool CArcheRecognizer::IsThinSeed(const TRect& seed) const
 {
     const double step = 1.0 / std::max(seed.Width(), 1);
-    const int thick = static_cast<int>(0.8 * Bt());
+    const int thick = static_cast<int>(arc_threshold::kThickColumn * Bt());
     double share = 0;
     for (int x = seed.left; x < seed.right; ++x) {
         if (Runs().FindColumnRun(x, seed.top).Length() > thick)
             share += step;
-        if (share > 0.4)
+        if (share > arc_threshold::kThickShare)
             return false;
     }
     return true;
@@ -82,7 +84,7 @@ bool CArcheRecognizer::ShapeArc(const TRect& seed, TPoint leftEnd, TPoint rightE
 {
     TArcEnds ends{leftEnd, rightEnd};
     ClampEnds(seed, ends, below);
-    if (LargerRise(seed, ends, below) < 0.6 * Bt())
+    if (LargerRise(seed, ends, below) < arc_threshold::kLeastBend * Bt())
         return false;
     if (ends.right.x - ends.left.x > m_page->Width() / 2 && SmallerRise(seed, ends, below) < Bt())
         return false;
@@ -176,7 +178,7 @@ bool CArcheRecognizer::TraceOuterArcBelow(const TRect& seed)
         return false;
     TArcEnds ends{*left, *right};
     ClampEnds(seed, ends, true);
-    if (LargerRise(seed, ends, true) < 0.6 * Bt()) {
+    if (LargerRise(seed, ends, true) < arc_threshold::kLeastBend * Bt()) {
         TRect line{ends.left.x, std::min(ends.left.y, ends.right.y), ends.right.x, std::max(ends.left.y, ends.right.y)};
         if (line.Height() < S())
             line.top = line.bottom - S();
@@ -195,7 +197,7 @@ bool CArcheRecognizer::TraceOuterArcBelow(const TRect& seed)
 
 void CArcheRecognizer::GetFreeBand(int x, int y, int& top, int& bottom) const
 {
-    const int margin = static_cast<int>(0.1 * S());
+    const int margin = static_cast<int>(arc_threshold::kStaffMargin * S());
     if (Bottom(x) >= y) {
         top = m_staff == 0 ? 0 : ParamsOf(m_staff - 1).BottomAt(x) + margin;
         bottom = Top(x) - margin;

@@ -1,5 +1,7 @@
 #include "recognition/arcs/arche_info.h"
 
+#include "recognition/arcs/arc_thresholds.h"
+
 #include "recognition/locator/symbol_locator.h"
 #include "recognition/page/run_length_image.h"
 
@@ -18,6 +20,19 @@ double Area(const TRect& rect)
 constexpr double kLargeShare = 0.5;
 // An end box this full of ink is a note head or a beam, not a stroke.
 constexpr double kFilledDensity = 0.9;
+// Pieces of one arc: their apexes lie on rows nearer than this share of the apex height, and their gap is narrower
+// than kWidestGap apex heights.
+constexpr double kSameRows = 0.2;
+constexpr double kWidestGap = 0.3;
+// An arc with one end only rises to it at least this steeply (rows per column); a short end more steeply.
+constexpr double kLeastEndSlope = 0.4;
+constexpr double kLeastShortEndSlope = 0.75;
+// Wedges: the share of columns from the open end where the inside is not clear, and the share of the width at the
+// apex end within which the legs must meet.
+constexpr double kCrescendoUnclear = 0.45;
+constexpr double kDecrescendoUnclear = 0.25;
+constexpr double kCrescendoApexShare = 0.25;
+constexpr double kDecrescendoApexShare = 0.35;
 
 } // namespace
 
@@ -88,15 +103,15 @@ bool CArcheInfo::MergeInto(CArcheInfo& listed) const
     const double height = listed.apex.Height();
     const int centre = (apex.top + apex.bottom) / 2;
     const int listedCentre = (listed.apex.top + listed.apex.bottom) / 2;
-    if (std::abs(centre - listedCentre) >= 0.2 * height)
+    if (std::abs(centre - listedCentre) >= kSameRows * height)
         return false;
-    if (apex.left >= listed.apex.right && apex.left - listed.apex.right < 0.3 * height) {
+    if (apex.left >= listed.apex.right && apex.left - listed.apex.right < kWidestGap * height) {
         listed.apex.right = apex.right;
         listed.rightEnd = rightEnd;
         listed.UpdateBounds();
         return true;
     }
-    if (apex.right <= listed.apex.left && listed.apex.left - apex.right < 0.3 * height) {
+    if (apex.right <= listed.apex.left && listed.apex.left - apex.right < kWidestGap * height) {
         listed.apex.left = apex.left;
         listed.leftEnd = leftEnd;
         listed.UpdateBounds();
@@ -122,13 +137,15 @@ bool CArcheInfo::IsImplausible(const TStaveParams& params) const
 {
     const int headWidth = params.hollowWidth.mean;
     const int beam = params.beamThickness.mean;
-    if (bounds.Width() > 10 * headWidth && bounds.Height() <= 1.2 * beam)
+    if (bounds.Width() > arc_threshold::kWidestFlatShape * headWidth &&
+        bounds.Height() <= arc_threshold::kFlatHeight * beam)
         return true;
 
     // An arc with one end only must rise to it steeply.
     const auto isSteep = [&](TPoint end, int extension) {
         const double rise = std::min(std::abs(end.y - apex.bottom), std::abs(end.y - apex.top));
-        return !((extension < headWidth && rise / extension < 0.75) || rise / extension < 0.4);
+        return !((extension < headWidth && rise / extension < kLeastShortEndSlope) ||
+                 rise / extension < kLeastEndSlope);
     };
     if (LeftExtension() < 1 && RightExtension() >= 1 && !isSteep(rightEnd, RightExtension()))
         return true;
@@ -155,7 +172,7 @@ bool CArcheInfo::AssignStaff(const TStaveParams& params, int current, int count)
 {
     const int cx = (apex.left + apex.right) / 2;
     const int cy = (apex.top + apex.bottom) / 2;
-    const int margin = static_cast<int>(0.1 * params.LineSpacing());
+    const int margin = static_cast<int>(arc_threshold::kStaffMargin * params.LineSpacing());
     const auto paramsOf = [&](int index) -> const TStaveParams& { return m_locator->GetStaffStems(index).params; };
 
     if (params.BottomAt(cx) >= apex.bottom) {
@@ -240,13 +257,13 @@ bool CArcheInfo::CheckInside(const TStaveParams& params, bool isCrescendo) const
     }
     const int walked = std::abs(x - first);
     const double badShare = walked > 0 ? double(sumOpen + sumFilled + open + filled) / walked : 1.0;
-    if (badShare > (isCrescendo ? 0.45 : 0.25))
+    if (badShare > (isCrescendo ? kCrescendoUnclear : kDecrescendoUnclear))
         return false;
 
     for (; (step < 0 ? x >= last : x <= last) && lowerAt(x) - upperAt(x) >= 1; x += step) {
     }
     const double rest = double((x - last) * -step) / std::max(width, 1);
-    return rest <= (isCrescendo ? 0.25 : 0.35);
+    return rest <= (isCrescendo ? kCrescendoApexShare : kDecrescendoApexShare);
 }
 
 } // namespace notavio

@@ -105,10 +105,12 @@ private:
     bool TryTupletSeed(const TRect& seed);
     bool TryTupletBracket(const TRect& seed);
     bool AddBracketHalf(CTuplet& half);
+    bool AddWholeBracket(int x1, int x2, int y, int hook, bool hooksDown);
     bool MakeRoundTuplet(const CArcheInfo& arc);
     const CTuplet* FindTupletOverArc(const CTuplet& tuplet) const;
     void LocateBeamedTuplets();
     void LocateBeamedTuplet(const CLocBeamPage& beam);
+    int ReadBeamNumber(const CLocBeamPage& beam, TRect& box, bool& stemsDown, TRect& digits);
     bool GetBeamNumberRect(TRect& rect, const CLocBeamPage& beam) const;
     void CompleteTuplets();
     bool IsInsideTuplet(const TRect& rect) const;

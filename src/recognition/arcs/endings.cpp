@@ -10,6 +10,11 @@ namespace notavio {
 namespace {
 
 constexpr int kLargestEnding = 8;
+// Beam thicknesses: the line of an ending is thinner than a beam.
+constexpr double kThickestLine = 0.9;
+// Head widths that the line is long at least, and line spacings that a hook reaches down.
+constexpr int kShortestLine = 5;
+constexpr double kShortestHook = 1.5;
 
 } // namespace
 
@@ -78,7 +83,7 @@ bool CArcheRecognizer::TryEnding(const TRect& seed)
     const int beam = params.beamThickness.mean;
     if (params.TopAt(cx) - space <= y && y <= params.BottomAt(cx) + space)
         return false;
-    if (MeanLineThickness(seed.left, y, seed.right, params) >= 0.9 * beam)
+    if (MeanLineThickness(seed.left, y, seed.right, params) >= kThickestLine * beam)
         return false;
 
     TRect line = seed;
@@ -90,7 +95,7 @@ bool CArcheRecognizer::TryEnding(const TRect& seed)
     const int x2 = line.right;
     if (staff > 0 && ParamsOf(staff - 1).BottomAt(x1) > lineTop)
         return false;
-    if (x2 - x1 < 5 * headWidth || IsInsideEnding({x1, y, x2, y}))
+    if (x2 - x1 < kShortestLine * headWidth || IsInsideEnding({x1, y, x2, y}))
         return false;
 
     const int leftHook = HookLength(x1, 1, std::max(headWidth / 2, 1), y, params);
@@ -101,8 +106,8 @@ bool CArcheRecognizer::TryEnding(const TRect& seed)
         return false;
     CEnding ending;
     ending.staff = staff;
-    ending.leftHook = leftHook >= 1.5 * space;
-    ending.rightHook = rightHook >= 1.5 * space;
+    ending.leftHook = leftHook >= kShortestHook * space;
+    ending.rightHook = rightHook >= kShortestHook * space;
     if (!ending.leftHook && !ending.rightHook)
         return false;
     ending.rect = {x1, y, x2, y + std::max(leftHook, rightHook)};

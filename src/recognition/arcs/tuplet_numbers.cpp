@@ -271,8 +271,10 @@ int CArcheRecognizer::ReadNumberNear(TRect& out, const TStaveParams& params, con
     if (single)
         return -1;
     const std::optional<TRect> shifted = ShiftDigitRectAcrossLine(in, context);
-    if (shifted && *shifted != in && std::find(tried.begin(), tried.end(), *shifted) == tried.end())
+    if (shifted && *shifted != in && std::find(tried.begin(), tried.end(), *shifted) == tried.end()) {
+        tried.push_back(*shifted);
         return ReadNumberNear(out, params, *shifted, false, tried);
+    }
     return -1;
 }
 

@@ -10,6 +10,20 @@ namespace notavio {
 namespace {
 
 constexpr int kShortestHook = 9; // Pixels; anything shorter is the thickness of the line itself.
+// Head widths at either end of a bracket line where its hooks are looked for.
+constexpr double kHookColumns = 0.3;
+// Line spacings: ink under the line taller than this is a stem, and a hook longer than kLongestHook is none.
+constexpr double kCrossingStem = 0.6;
+constexpr double kLongestHook = 1.5;
+// A number box beyond the stem ends leaves out this many black-head widths at either side, and is at least
+// kShortestBox line spacings tall.
+constexpr double kNarrowing = 1.25;
+constexpr double kShortestBox = 1.5;
+
+constexpr bool IsTupletNumber(int number)
+{
+    return number >= 2 && number <= 10;
+}
 
 } // namespace
 
@@ -48,18 +62,18 @@ bool CArcheRecognizer::TryTupletBracket(const TRect& seed)
     const int x1 = line.left;
     const int x2 = line.right;
     const int y = seed.top;
-    const int inset = static_cast<int>(0.3 * H());
+    const int inset = static_cast<int>(kHookColumns * H());
 
     const TVerticalStroke leftHook = FindVerticalStroke(Runs(), x1, x1 + inset, y);
-    for (int x = static_cast<int>(x1 + 0.3 * H()); x < x2 - 0.3 * H(); ++x) {
-        if (Runs().FindColumnRun(x, y).Length() > 0.6 * S())
+    for (int x = static_cast<int>(x1 + kHookColumns * H()); x < x2 - kHookColumns * H(); ++x) {
+        if (Runs().FindColumnRun(x, y).Length() > kCrossingStem * S())
             return false;
     }
-    const TVerticalStroke rightHook = FindVerticalStroke(Runs(), static_cast<int>(x2 - 0.3 * H()), x2, y);
+    const TVerticalStroke rightHook = FindVerticalStroke(Runs(), static_cast<int>(x2 - kHookColumns * H()), x2, y);
     const int lenA = leftHook.length;
     const int lenB = rightHook.length;
     const int longest = std::max(lenA, lenB);
-    if (longest > 1.5 * S() || longest < kShortestHook)
+    if (longest > kLongestHook * S() || longest < kShortestHook)
         return false;
 
     const auto halfWith = [&](int length, bool downwards, bool isLeft) {
@@ -83,16 +97,20 @@ bool CArcheRecognizer::TryTupletBracket(const TRect& seed)
     }
     if (leftHook.downwards != rightHook.downwards)
         return false;
+    return AddWholeBracket(x1, x2, y, longest, leftHook.downwards);
+}
 
+// A bracket with hooks at both ends and its number in the middle, above or under the line.
+bool CArcheRecognizer::AddWholeBracket(int x1, int x2, int y, int hook, bool hooksDown)
+{
     CTuplet bracket(this);
-    bracket.placement = leftHook.downwards ? -1 : 1;
+    bracket.placement = hooksDown ? -1 : 1;
     const int c = (x1 + x2) / 2;
     const int lineThickness = T() / 5;
-    const int top = bracket.placement < 0 ? y : y - longest;
-    const int bottom = bracket.placement < 0 ? y + longest : y;
-    const TRect numberBox = bracket.placement < 0
-                                ? TRect{c - H() / 2, y + lineThickness + 2, c + H() / 2, y + 2 * longest}
-                                : TRect{c - H() / 2, y - 2 * longest, c + H() / 2, y - lineThickness + 2};
+    const int top = hooksDown ? y : y - hook;
+    const int bottom = hooksDown ? y + hook : y;
+    const TRect numberBox = hooksDown ? TRect{c - H() / 2, y + lineThickness + 2, c + H() / 2, y + 2 * hook}
+                                      : TRect{c - H() / 2, y - 2 * hook, c + H() / 2, y - lineThickness + 2};
     TRect digits;
     const int number = ReadTupletNumber(digits, numberBox, m_params);
     if (number < 0)
@@ -104,10 +122,11 @@ bool CArcheRecognizer::TryTupletBracket(const TRect& seed)
     }
     bracket.SetLeftPart({x1, top, c - H() / 2, bottom});
     bracket.SetRightPart({c + H() / 2, top, x2, bottom});
+    // A bracket that reaches over the staff's outer line belongs to the neighbour on that side.
     int staff = m_staff;
-    if (bracket.placement > 0 && Top(x1) > top)
+    if (!hooksDown && Top(x1) > top)
         staff -= 1;
-    else if (bracket.placement < 0 && Bottom(x1) < bottom)
+    else if (hooksDown && Bottom(x1) < bottom)
         staff += 1;
     bracket.staff = std::clamp(staff, 0, StaffCount() - 1);
     bracket.kind = TupletKind::Square;
@@ -141,7 +160,7 @@ bool CArcheRecognizer::MakeRoundTuplet(const CArcheInfo& arc)
     TRect digits;
     std::vector<TRect> tried;
     int number = ReadNumberNear(digits, ParamsOf(arc.staff), box, false, tried);
-    if (number < 2 || number > 10) {
+    if (!IsTupletNumber(number)) {
         const TRect& b = arc.bounds;
         const int cx = b.Center().x;
         const TRect middle{cx - b.Width() / 8, b.top + b.Height() / 4, cx + b.Width() / 8, b.bottom - b.Height() / 4};
@@ -183,37 +202,7 @@ void CArcheRecognizer::LocateBeamedTuplet(const CLocBeamPage& beam)
                           : TRect{xs + quarter, beamTop - away - 2 * S(), xe - quarter, beamTop - away};
 
     TRect digits;
-    std::vector<TRect> tried;
-    int number = ReadNumberNear(digits, m_params, box, false, tried);
-    if (number < 2 || number > 10) {
-        number = -1;
-        const int cx = box.Center().x;
-        const bool intoStaff = stemsDown ? box.top < Bottom(cx) : box.bottom > Top(cx);
-        if (intoStaff) {
-            const TRect outside = stemsDown
-                                      ? TRect{box.left, Bottom(cx) + S() / 2, box.right, Bottom(cx) + S() / 2 + 2 * S()}
-                                      : TRect{box.left, Top(cx) - S() / 2 - 2 * S(), box.right, Top(cx) - S() / 2};
-            number = ReadTupletNumber(digits, outside, m_params);
-        }
-    }
-    if (number < 0) {
-        const int narrowing = static_cast<int>(1.25 * A());
-        TRect third{box.left + narrowing, box.top, box.right - narrowing, box.bottom};
-        if (GetBeamNumberRect(third, beam)) {
-            const int tallest = static_cast<int>(1.5 * S());
-            if (third.Height() < tallest) {
-                const int grow = (tallest - third.Height()) / 2;
-                third = third.Inflated(0, grow);
-            }
-            tried.clear();
-            const int read = ReadNumberNear(digits, m_params, third, false, tried);
-            if (read >= 2 && read <= 10) {
-                number = read;
-                box = third;
-                stemsDown = !stemsDown;
-            }
-        }
-    }
+    const int number = ReadBeamNumber(beam, box, stemsDown, digits);
     if (number < 0)
         return;
 
@@ -228,6 +217,44 @@ void CArcheRecognizer::LocateBeamedTuplet(const CLocBeamPage& beam)
     tuplet.SetNumber(number, digits);
     tuplet.kind = TupletKind::Beamed;
     m_tuplets.push_back(std::make_unique<CTuplet>(tuplet));
+}
+
+// Beside the beam; else just outside the staff when the box reached into it; else beyond the stem ends, for a beam
+// between the heads, whose number stands on the other side.
+int CArcheRecognizer::ReadBeamNumber(const CLocBeamPage& beam, TRect& box, bool& stemsDown, TRect& digits)
+{
+    std::vector<TRect> tried;
+    int number = ReadNumberNear(digits, m_params, box, false, tried);
+    if (!IsTupletNumber(number)) {
+        number = -1;
+        const int cx = box.Center().x;
+        const bool intoStaff = stemsDown ? box.top < Bottom(cx) : box.bottom > Top(cx);
+        if (intoStaff) {
+            const TRect outside = stemsDown
+                                      ? TRect{box.left, Bottom(cx) + S() / 2, box.right, Bottom(cx) + S() / 2 + 2 * S()}
+                                      : TRect{box.left, Top(cx) - S() / 2 - 2 * S(), box.right, Top(cx) - S() / 2};
+            number = ReadTupletNumber(digits, outside, m_params);
+        }
+    }
+    if (number < 0) {
+        const int narrowing = static_cast<int>(kNarrowing * A());
+        TRect third{box.left + narrowing, box.top, box.right - narrowing, box.bottom};
+        if (GetBeamNumberRect(third, beam)) {
+            const int tallest = static_cast<int>(kShortestBox * S());
+            if (third.Height() < tallest) {
+                const int grow = (tallest - third.Height()) / 2;
+                third = third.Inflated(0, grow);
+            }
+            tried.clear();
+            const int read = ReadNumberNear(digits, m_params, third, false, tried);
+            if (IsTupletNumber(read)) {
+                number = read;
+                box = third;
+                stemsDown = !stemsDown;
+            }
+        }
+    }
+    return number;
 }
 
 // The number of a group whose beam lies between the heads stands beyond the stem ends instead.

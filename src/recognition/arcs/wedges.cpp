@@ -11,6 +11,15 @@ namespace {
 
 // The legs may differ in length by this share of the shorter one, or by a head width.
 constexpr double kLegLengthTolerance = 0.4;
+// Head widths by which a leg's edge may wander from row to row and still count as not moving.
+constexpr double kLegWander = 0.2;
+// Beam thicknesses from the apex within which the lower leg must start.
+constexpr double kLowerLegReach = 0.8;
+// The legs part at the open end by this share of the staff's line thicknesses added up, at least.
+constexpr double kLeastOpening = 0.6;
+// How many rows a leg traced along its left edge may stay on its columns, in beam thicknesses; along its right edge
+// it is half a beam thickness.
+constexpr double kLongestStillLeg = 0.6;
 
 bool LegsMatch(double a, double b, int headWidth)
 {
@@ -59,7 +68,7 @@ private:
 // Keeps to the left edge of a stroke that runs down to the left, one row at a time.
 bool CArcheRecognizer::TraceLegDownLeft(TPoint& start, TPoint second) const
 {
-    const int tolerance = static_cast<int>(0.2 * H());
+    const int tolerance = static_cast<int>(kLegWander * H());
     int left = start.x;
     int previousEnd = second.x;
     const TRun first = Runs().FindRowRun(start.x, start.y);
@@ -67,8 +76,8 @@ bool CArcheRecognizer::TraceLegDownLeft(TPoint& start, TPoint second) const
         left = first.start;
         previousEnd = first.end;
     }
-    CLegSteadiness steadiness(tolerance, 0.6 * Bt());
-    for (;;) {
+    CLegSteadiness steadiness(tolerance, kLongestStillLeg * Bt());
+    while (start.y + 1 < Runs().Height()) {
         const int row = start.y + 1;
         const TRun below = Runs().FindRowRun(left, row);
         int newStart = below.start;
@@ -97,11 +106,11 @@ bool CArcheRecognizer::TraceLegDownLeft(TPoint& start, TPoint second) const
 // The mirror, keeping to the right edge; the end point's column is the stroke's last pixel.
 bool CArcheRecognizer::TraceLegDownRight(TPoint first, TPoint& end) const
 {
-    const int tolerance = static_cast<int>(0.2 * H());
+    const int tolerance = static_cast<int>(kLegWander * H());
     int previousStart = first.x;
     int previousEnd = end.x;
     CLegSteadiness steadiness(tolerance, Bt() / 2);
-    for (;;) {
+    while (end.y + 1 < Runs().Height()) {
         const int row = end.y + 1;
         const TRun below = Runs().FindRowRun(previousEnd - 1, row);
         int newStart = below.start;
@@ -143,7 +152,7 @@ bool CArcheRecognizer::TryCrescendo(const TRect& seed)
     // The lower leg starts in the rows of the apex, or a little under it where the legs merge.
     const TRun apexColumn = Runs().FindColumnRun(apex.x, apex.y);
     int best = -1;
-    for (int r = apexColumn.start; r < apexColumn.end && std::abs(apex.y - r) <= 0.8 * Bt(); ++r) {
+    for (int r = apexColumn.start; r < apexColumn.end && std::abs(apex.y - r) <= kLowerLegReach * Bt(); ++r) {
         const TRun run = Runs().FindRowRun(apex.x, r);
         TPoint end{run.end, r};
         if (run.ink && TraceLegDownRight({apex.x, r}, end) && end.x - apex.x > best) {
@@ -171,7 +180,7 @@ bool CArcheRecognizer::TryCrescendo(const TRect& seed)
         return false;
     const int upper = wedge.GetLeg1Y(openEnd);
     const int lower = wedge.GetLeg2Y(openEnd);
-    if (lower - upper < 0.6 * T())
+    if (lower - upper < kLeastOpening * T())
         return false;
     wedge.apex = {apex.x, upper, openEnd, lower};
     if (wedge.AssignStaff(m_params, m_staff, StaffCount()))
@@ -199,7 +208,7 @@ bool CArcheRecognizer::TryDecrescendo(const TRect& seed)
 
     const TRun apexColumn = Runs().FindColumnRun(apex.x, apex.y);
     int best = -1;
-    for (int r = apexColumn.start; r < apexColumn.end && std::abs(apex.y - r) <= 0.8 * Bt(); ++r) {
+    for (int r = apexColumn.start; r < apexColumn.end && std::abs(apex.y - r) <= kLowerLegReach * Bt(); ++r) {
         const TRun run = Runs().FindRowRun(apex.x, r);
         TPoint start{run.start, r};
         if (run.ink && TraceLegDownLeft(start, {apex.x, r}) && apex.x - start.x > best) {
@@ -227,7 +236,7 @@ bool CArcheRecognizer::TryDecrescendo(const TRect& seed)
         return false;
     const int lower = wedge.GetLeg1Y(openEnd);
     const int upper = wedge.GetLeg2Y(openEnd);
-    if (lower - upper < 0.6 * T())
+    if (lower - upper < kLeastOpening * T())
         return false;
     if (!LegsMatch(wedge.leg1.length, wedge.leg2.length, H()))
         return false;

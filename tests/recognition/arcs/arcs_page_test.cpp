@@ -1,8 +1,11 @@
 // Whole pages through recognition: what the arc finder lists, and what reaches the score.
+#include "base/prompts.h"
+#include "base/worker_progress.h"
 #include "images/gear.h"
 #include "model/score/measure.h"
 #include "model/score/part.h"
 #include "model/score/score.h"
+#include "model/score/score_document.h"
 #include "model/score/staff.h"
 #include "model/score/system.h"
 #include "model/score/system_manager.h"
@@ -14,6 +17,8 @@
 #include "recognition/locator/symbol_locator.h"
 #include "recognition/page/page_state.h"
 #include "recognition/run/page_recognizer.h"
+#include "recognition/run/recog_score.h"
+#include "recognition/run/recog_session.h"
 
 #include "tests/support/files.h"
 
@@ -28,6 +33,7 @@ struct TScoreCount {
     std::map<std::string, int> markers; // Spanner starts by the three letters of their tag.
     int ties = 0;
     int tiedPitchesDiffer = 0;
+    int tiedAcrossBars = 0;
     std::vector<std::uint32_t> endings; // The mask of each barline that opens one.
 };
 
@@ -56,6 +62,8 @@ TScoreCount CountSymbols(const CScore& score)
                             const CNoteChunk* next = note->GetNextTiedNote();
                             if (next && next->GetPitch() != note->GetPitch())
                                 ++count.tiedPitchesDiffer;
+                            if (next && next->GetMeasure() != note->GetMeasure())
+                                ++count.tiedAcrossBars;
                         }
                     }
                 }
@@ -78,6 +86,7 @@ protected:
     }
 
     const CArcheRecognizer& Arcs() const { return m_recognizer->GetPage()->locator->arcs; }
+    void ExpectTriplets(const char* page);
 
     CGear m_holder;
     TRecogOptions m_options{.readText = false};
@@ -89,11 +98,10 @@ protected:
 TEST_F(ArcsPage, TiesSlursTupletsWedgesAndEndingsReachTheScore)
 {
     Recognize("arcs.tif");
-    // A whole tie and the half that leaves the second line. The arc over a beamed group from one G to the next and
-    // the one from F sharp to F are slurs.
-    EXPECT_EQ(m_count.ties, 2);
+    // The arc over a beamed group from one G to the next is a slur.
+    EXPECT_EQ(m_count.ties, 1);
     EXPECT_EQ(m_count.tiedPitchesDiffer, 0);
-    EXPECT_EQ(m_count.markers["slu"], 3);
+    EXPECT_EQ(m_count.markers["slu"], 2);
     EXPECT_EQ(m_count.markers["tup"], 3);
     EXPECT_EQ(m_count.markers["dyn"], 2);
     EXPECT_THAT(m_count.endings, testing::Contains(2u));
@@ -109,6 +117,30 @@ TEST_F(ArcsPage, TiesSlursTupletsWedgesAndEndingsReachTheScore)
     EXPECT_EQ(decrescendos, 1);
 }
 
+// Two triplets under an arc with its number, and one under a bracket. The second page is the first with most of the
+// bracket's right half erased, so that the half after the number is found only from the first half.
+TEST_F(ArcsPage, ArcsAndBracketsWithANumberAreTuplets)
+{
+    for (const char* page : {"tuplets.tif", "tuplets_short_half.tif"}) {
+        SCOPED_TRACE(page);
+        ExpectTriplets(page);
+    }
+}
+
+void ArcsPage::ExpectTriplets(const char* page)
+{
+    Recognize(page);
+    std::vector<TupletKind> kinds;
+    for (const auto& tuplet : Arcs().Tuplets()) {
+        kinds.push_back(tuplet->kind);
+        EXPECT_EQ(tuplet->number, 3);
+    }
+    EXPECT_THAT(kinds, testing::UnorderedElementsAre(TupletKind::Round, TupletKind::Round, TupletKind::Square));
+    EXPECT_TRUE(Arcs().Arcs().empty());
+    EXPECT_EQ(m_count.markers["tup"], 3);
+    EXPECT_EQ(m_count.markers["slu"], 0);
+}
+
 // Slurs between different notes stand on it, but nothing else of the kind.
 TEST_F(ArcsPage, APageWithoutThemShowsNone)
 {
@@ -118,6 +150,27 @@ TEST_F(ArcsPage, APageWithoutThemShowsNone)
     EXPECT_EQ(m_count.markers["dyn"], 0);
     EXPECT_TRUE(m_count.endings.empty());
     EXPECT_EQ(m_count.markers["slu"], 2);
+}
+
+// The half of a tie at the end of the first line and the note that opens the second become one tie.
+TEST(ArcsAcrossLines, ATieLeavingALineIsJoinedToTheNoteThatOpensTheNext)
+{
+    CRecogList list;
+    ASSERT_TRUE(list.AddFile(TestData("pages/lines.tif")));
+    const TRecogOptions options{.readText = false};
+    CSilentPrompts prompts;
+    CWorkerProgress progress(1);
+    TRecogResult result = CRecogSession(list, options, prompts, progress).Run();
+    ASSERT_EQ(result.pages.size(), 1u);
+    CScoreDocument document;
+    CProgress merging;
+    const std::unique_ptr<CScore> score = MergeIntoScore(result, document, options, merging);
+    ASSERT_TRUE(score);
+
+    const TScoreCount count = CountSymbols(*score);
+    EXPECT_EQ(count.ties, 1);
+    EXPECT_EQ(count.tiedPitchesDiffer, 0);
+    EXPECT_EQ(count.tiedAcrossBars, 1);
 }
 
 } // namespace

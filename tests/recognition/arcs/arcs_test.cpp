@@ -150,6 +150,53 @@ TEST(PedalLines, AFlatLineUnderTheStaffIsAPedalLineAndNoArc)
     EXPECT_GE(line.right, 1097);
 }
 
+struct TDrawnEnding {
+    int left = 600;
+    int right = 1100;
+    int row = kStaff.top - 70;
+    int hook = 45;
+    bool endHook = true;
+};
+
+void DrawEnding(CImage& page, const TDrawnEnding& ending)
+{
+    page.FillRect({ending.left, ending.row, ending.right, ending.row + 3}, true);
+    page.FillRect({ending.left, ending.row, ending.left + 3, ending.row + ending.hook}, true);
+    if (ending.endHook)
+        page.FillRect({ending.right - 3, ending.row, ending.right, ending.row + ending.hook}, true);
+}
+
+TEST(Endings, AreLinesOverAStaffWithAHookDown)
+{
+    struct TCase {
+        const char* what;
+        TDrawnEnding ending;
+        bool listed;
+    };
+    const TCase cases[] = {
+        {"with both hooks", {}, true},
+        {"with its start hook only", {.endHook = false}, true},
+        {"shorter than five heads", {.right = 700}, false},
+        {"with short hooks", {.hook = 20}, false},
+        {"with a hook into the staff", {.row = kStaff.top - 40}, false},
+        {"under the only staff", {.row = kStaff.Bottom() + 60, .hook = 45}, false},
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.what);
+        CImage image = StaffPage();
+        DrawEnding(image, test.ending);
+        const std::unique_ptr<TPageState> page = LocateArcs(image);
+        const std::vector<CEnding>& endings = page->locator->arcs.Endings();
+        ASSERT_EQ(endings.size(), test.listed ? 1u : 0u);
+        if (test.listed) {
+            EXPECT_TRUE(endings[0].leftHook);
+            EXPECT_EQ(endings[0].rightHook, test.ending.endHook);
+            EXPECT_EQ(endings[0].rect.left, test.ending.left);
+            EXPECT_EQ(endings[0].rect.right, test.ending.right);
+        }
+    }
+}
+
 CArcheInfo Arc(const TRect& apex, TPoint left, TPoint right, bool below)
 {
     CArcheInfo arc(nullptr, nullptr);
