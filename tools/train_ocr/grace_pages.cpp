@@ -14,13 +14,13 @@ namespace notavio {
 namespace {
 
 constexpr int kStavesPerPage = 4;
-constexpr double kStaffDistance = 11;  // spaces from one staff's top line to the next one's
-constexpr double kPageWidth = 90;      // spaces
-constexpr double kSpaceAt300Dpi = 21;  // pixels of a staff of the usual size
-constexpr double kPageSkew = 0.004;    // radians: pages are turned straight before their notes are read
-constexpr double kHeadWidth = 1.18;    // spaces
-constexpr double kGraceScale = 0.66;   // of a full-sized note
-constexpr double kMinOverlap = 0.5;    // of the grace note's stem that a crop must cover
+constexpr double kStaffDistance = 11;     // spaces from one staff's top line to the next one's
+constexpr double kPageWidth = 90;         // spaces
+constexpr double kSpaceAt300Dpi = 21;     // pixels of a staff of the usual size
+constexpr double kPageSkew = 0.004;       // radians: pages are turned straight before their notes are read
+constexpr double kHeadWidth = 1.18;       // spaces
+constexpr double kGraceScale = 0.66;      // of a full-sized note
+constexpr double kMinOverlap = 0.5;       // of the grace note's stem that a crop must cover
 constexpr double kMinLineThickness = 2.5; // pixels, so that thresholds do not wipe the staff lines out
 
 constexpr char32_t kAccidentals[] = {U'\uE260', U'\uE261', U'\uE262'}; // flat, natural, sharp

@@ -307,10 +307,13 @@ void CTextLineReader::SplitAcrossNotes(const COcrItem& word, std::span<CVertical
     std::vector<int> gaps;
     for (std::size_t index = 1; index < letters.size(); ++index)
         gaps.push_back(letters[index]->rect.left - letters[index - 1]->rect.right);
-    const std::size_t widest = std::ranges::max_element(gaps) - gaps.begin();
+    // A comma inside the word ends the first of the two, however close the next one follows.
+    const std::size_t comma = word.text.find_first_of(",;!?");
+    const bool endsAtComma = comma != std::string::npos && comma + 1 < word.text.size();
+    const std::size_t widest = endsAtComma ? comma : std::ranges::max_element(gaps) - gaps.begin();
     std::vector<int> sorted = gaps;
     std::ranges::sort(sorted);
-    const int usual = std::max(1, sorted[sorted.size() / 2]);
+    const int usual = endsAtComma ? 0 : std::max(1, sorted[sorted.size() / 2]);
 
     COcrItem left = word;
     COcrItem right = word;
