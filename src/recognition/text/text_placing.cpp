@@ -55,6 +55,15 @@ bool IsDynamicWord(const COcrItem& word)
     return word.IsMostlyItalic() || (expression && std::holds_alternative<DynamicsKind>(expression->meaning));
 }
 
+// The letters of the music font's dynamics are often read as capitals, as in "fP".
+void SpellDynamicsSmall(TOcrWordLine& line)
+{
+    for (COcrItem& word : line.words) {
+        if (!word.used && IsDynamicWord(word))
+            word.text = ToLowerAscii(WithoutMarks(word.text, "~*@^$."));
+    }
+}
+
 // A "-" between two syllables, or a word that runs together at one. A direction may trail dashes too, as in
 // "cresc. - - f", but it does not begin with a direction.
 bool HasSyllableBreak(const TOcrWordLine& line)
@@ -126,6 +135,7 @@ void CTextLineReader::ReadTextLine(TOcrWordLine& line)
         top = line.words.front().rect.top;
 
     ReadGuitarChords(line, top);
+    SpellDynamicsSmall(line);
     // Sung words may look like directions ("Spi - rit", "fine"), so lyric lines are told apart first.
     if (IsLyricLine(line, top)) {
         ReadLyrics(line, top);
