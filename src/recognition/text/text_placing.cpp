@@ -55,6 +55,15 @@ bool IsDynamicWord(const COcrItem& word)
     return word.IsMostlyItalic() || (expression && std::holds_alternative<DynamicsKind>(expression->meaning));
 }
 
+// The letters of the music font's dynamics are often read as capitals, as in "fP".
+void SpellDynamicsSmall(TOcrWordLine& line)
+{
+    for (COcrItem& word : line.words) {
+        if (!word.used && IsDynamicWord(word))
+            word.text = ToLowerAscii(WithoutMarks(word.text, "~*@^$."));
+    }
+}
+
 // A "-" between two syllables, or a word that runs together at one. A direction may trail dashes too, as in
 // "cresc. - - f", but it does not begin with a direction.
 bool HasSyllableBreak(const TOcrWordLine& line)
@@ -126,6 +135,7 @@ void CTextLineReader::ReadTextLine(TOcrWordLine& line)
         top = line.words.front().rect.top;
 
     ReadGuitarChords(line, top);
+    SpellDynamicsSmall(line);
     // Sung words may look like directions ("Spi - rit", "fine"), so lyric lines are told apart first.
     if (IsLyricLine(line, top)) {
         ReadLyrics(line, top);
@@ -307,10 +317,13 @@ void CTextLineReader::SplitAcrossNotes(const COcrItem& word, std::span<CVertical
     std::vector<int> gaps;
     for (std::size_t index = 1; index < letters.size(); ++index)
         gaps.push_back(letters[index]->rect.left - letters[index - 1]->rect.right);
-    const std::size_t widest = std::ranges::max_element(gaps) - gaps.begin();
+    // A comma inside the word ends the first of the two, however close the next one follows.
+    const std::size_t comma = word.text.find_first_of(",;!?");
+    const bool endsAtComma = comma != std::string::npos && comma + 1 < word.text.size();
+    const std::size_t widest = endsAtComma ? comma : std::ranges::max_element(gaps) - gaps.begin();
     std::vector<int> sorted = gaps;
     std::ranges::sort(sorted);
-    const int usual = std::max(1, sorted[sorted.size() / 2]);
+    const int usual = endsAtComma ? 0 : std::max(1, sorted[sorted.size() / 2]);
 
     COcrItem left = word;
     COcrItem right = word;

@@ -4,6 +4,7 @@
 #include "model/score/score.h"
 #include "model/score/staff.h"
 #include "model/symbols/barline_chunk.h"
+#include "model/symbols/dyna_symbol_chunk.h"
 #include "model/symbols/guitar_chord_chunk.h"
 #include "model/symbols/jump_chunk.h"
 #include "model/symbols/long_chunk_data.h"
@@ -139,14 +140,17 @@ TEST_F(TextPlacingTest, LeavesDirectionsUnderAStaffToTheirReaders)
     AddLine(700, {{582, "molto"}, {660, "dolce"}}, true);
     AddLine(740, {{582, "p"}, {782, "Glo"}, {900, "-"}, {982, "ri"}});
     m_page->text->GetWords().back().words.front().italic = 1;
-    AddLine(780, {{582, "cresc."}, {700, "-"}, {782, "f"}});
-    m_page->text->GetWords().back().words.back().italic = 1;
+    AddLine(780, {{582, "cresc."}, {700, "-"}, {782, "fP"}});
+    m_page->text->GetWords().back().words.back().italic = 2;
     RecognizeChordSymbols(*m_page, *m_builder);
 
     EXPECT_THAT(Syllables(0), ElementsAre(" ", "Glo-", "ri ", " ", " "));
     EXPECT_EQ(m_page->systems.GetStaff(0)->lyricLineCount, 1);
     // Between two staves, a dynamic goes to the nearer one, and other words to the one below.
-    EXPECT_EQ(Find(tag::kDynamics, 1).size(), 2U);
+    std::vector<DynamicsKind> dynamics;
+    for (const CMeasureChunk* chunk : Find(tag::kDynamics, 1))
+        dynamics.push_back(static_cast<const CDynaSymbolChunk*>(chunk)->GetKind());
+    EXPECT_THAT(dynamics, ElementsAre(DynamicsKind::P, DynamicsKind::FP));
     ASSERT_EQ(Find(tag::kText, 1).size(), 1U);
     EXPECT_EQ(Find(tag::kText, 1)[0]->GetText(), "molto dolce");
     ASSERT_EQ(m_builder->GetStaff(1)->GetSpanners().size(), 1U);
