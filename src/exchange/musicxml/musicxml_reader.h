@@ -89,6 +89,8 @@ struct CMusicXmlPartRecord {
     std::vector<int> lineCounts;       // By staff; 0 where the file has said nothing.
     std::vector<bool> visible;         // By staff.
     std::map<std::string, int> verses; // Lyric numbers that are names, such as "verse1".
+    // The verse that the lyrics of a number take in a voice, by staff, voice and number.
+    std::map<std::tuple<int, std::string, std::string>, int> voiceVerses;
 };
 
 enum class XmlSpanEnd { None, Start, Stop, Continue };

@@ -530,10 +530,22 @@ void CMusicXmlReader::ApplySlurs(CDurationChunk& member, const CMusicXmlNoteInfo
     }
 }
 
+// Lyrics stand under a column, not a voice: where two voices sing different words under one number, the later voice
+// moves to a verse of its own from there on.
 void CMusicXmlReader::ApplyLyrics(CVerticalEventChunk& event, const CMusicXmlNoteInfo& info)
 {
+    auto& verses = m_record->voiceVerses;
     for (const TXmlLyric& lyric : info.lyrics) {
-        const int verse = GetVerse(lyric.number);
+        int& verse = verses.try_emplace({info.staff, info.voice, lyric.number}, GetVerse(lyric.number)).first->second;
+        const CLyricSyllable there = event.GetLyric(verse);
+        if (!there.IsEmpty() && there.GetText() == lyric.text)
+            continue;
+        if (!there.IsEmpty()) {
+            int unused = 0;
+            for (const auto& [key, taken] : verses)
+                unused = std::max(unused, taken + 1);
+            verse = std::min(unused, kMaxVerses - 1);
+        }
         event.SetLyric(verse, CLyricSyllable(lyric.text, lyric.separator, verse));
     }
 }

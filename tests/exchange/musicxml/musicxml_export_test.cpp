@@ -26,8 +26,8 @@ std::vector<std::string> Describe(const CMeasure& measure)
             std::string keys;
             for (const CNoteBaseChunk* note : member->GetNotes())
                 keys += (keys.empty() ? "" : ",") + std::to_string(note->GetKey());
-            found.push_back(Format("%g %s/%g", event->GetTime() / double(kQuarterTicks), keys.empty() ? "r" : keys.c_str(),
-                                   member->GetLength(true) / double(kQuarterTicks)));
+            found.push_back(Format("%g %s/%g", event->GetTime() / double(kQuarterTicks),
+                                   keys.empty() ? "r" : keys.c_str(), member->GetLength(true) / double(kQuarterTicks)));
         }
     }
     return found;

@@ -322,6 +322,25 @@ TEST(MusicXmlReader, GivesDrumNotesTheInstrumentsOfThePartList)
     EXPECT_THAT(imported.Describe(0), ElementsAre("0 57/1"));
 }
 
+TEST(MusicXmlReader, GivesTwoVoicesThatSingOtherWordsAVerseEach)
+{
+    const auto sung = [](const std::string& pitch, int voice, const std::string& text) {
+        return Note(pitch, 2, "half",
+                    "<voice>" + std::to_string(voice) + "</voice><lyric number=\"1\"><text>" + text +
+                        "</text></lyric>");
+    };
+    const CImported imported(Score(Part("<measure>" + std::string(kQuarters) + sung("E5", 1, "Ah") +
+                                        sung("D5", 1, "one") + "<backup><duration>4</duration></backup>" +
+                                        sung("C5", 2, "Ah") + sung("B4", 2, "two") + "</measure>")));
+    ASSERT_TRUE(imported.Status());
+    const auto events = imported.Measure(0).GetVerticalEvents();
+    ASSERT_EQ(events.size(), 2U);
+    EXPECT_EQ(events[0]->GetLyric(0).GetText(), "Ah");
+    EXPECT_TRUE(events[0]->GetLyric(1).IsEmpty());
+    EXPECT_EQ(events[1]->GetLyric(0).GetText(), "one");
+    EXPECT_EQ(events[1]->GetLyric(1).GetText(), "two");
+}
+
 TEST(MusicXmlReader, MakesTrueBarRestsWithoutAType)
 {
     const CImported imported(
