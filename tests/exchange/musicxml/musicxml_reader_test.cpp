@@ -218,13 +218,14 @@ TEST(MusicXmlReader, MakesTupletsFromTimeModificationsInTheirOwnVoice)
     EXPECT_THAT(imported.Describe(0, 0, 1), ElementsAre("0 60/2"));
 }
 
-TEST(MusicXmlReader, TakesTheNearestClefAndKeysOfOneStaff)
+TEST(MusicXmlReader, TakesTheNearestClefAndTheKeysAndLinesOfOneStaff)
 {
     const std::string attributes = "<attributes><divisions>1</divisions><key number=\"2\"><fifths>-2</fifths></key>"
                                    "<time><beats>1</beats><beat-type>4</beat-type></time><staves>2</staves>"
                                    "<clef number=\"1\"><sign>G</sign><line>1</line></clef>"
                                    "<clef number=\"2\"><sign>F</sign><line>4</line><clef-octave-change>-1"
-                                   "</clef-octave-change></clef></attributes>";
+                                   "</clef-octave-change></clef><staff-details number=\"2\"><staff-lines>4"
+                                   "</staff-lines></staff-details></attributes>";
     const CImported imported(Score(Part("<measure>" + attributes + Note("G4", 1, "quarter", "<staff>1</staff>") +
                                         "<backup><duration>1</duration></backup>" +
                                         Note("B2", 1, "quarter", "<staff>2</staff>") + "</measure>")));
@@ -234,6 +235,8 @@ TEST(MusicXmlReader, TakesTheNearestClefAndKeysOfOneStaff)
     EXPECT_EQ(imported.Measure(0, 1).GetKeySignature()->GetKey().GetFifths(), -2);
     EXPECT_TRUE(!imported.Measure(0, 0).GetKeySignature() ||
                 imported.Measure(0, 0).GetKeySignature()->GetKey().GetFifths() == 0);
+    EXPECT_EQ(imported.Measure(0, 0).GetLineCount(), 5);
+    EXPECT_EQ(imported.Measure(0, 1).GetLineCount(), 4);
     EXPECT_THAT(imported.Describe(0, 0), ElementsAre("0 67/1"));
     EXPECT_THAT(imported.Describe(0, 1), ElementsAre("0 47/1"));
 }
