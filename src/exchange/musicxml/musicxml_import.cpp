@@ -26,7 +26,6 @@ CStatus ImportMusicXml(CScoreDocument& document, const std::filesystem::path& pa
         return TError::Cancelled();
 
     auto score = std::make_unique<CScore>(&document);
-    score->SetTitleAndComposer({path.stem().string(), ""});
     CUndoTransaction transaction(*score);
     CMusicXmlReader reader(*score, progress);
     if (CStatus read = reader.ReadDocument(transaction, xml); !read)
