@@ -9,6 +9,7 @@
 #include "model/score/notation_kinds.h"
 #include "model/score/staff_position.h"
 #include "model/symbols/long_chunk_data.h"
+#include "model/symbols/notes/duration_chunk.h"
 #include "model/symbols/notes/pitch_spelling.h"
 #include "model/symbols/spanners/dynamics_chunk.h"
 
@@ -19,6 +20,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace notavio {
@@ -44,11 +46,7 @@ class CXmlTime {
 public:
     constexpr CXmlTime() = default;
     CXmlTime(long long numerator, long long denominator);
-    static CXmlTime Quarters(long long count) { return {count, 1}; }
 
-    long long GetNumerator() const { return m_numerator; }
-    long long GetDenominator() const { return m_denominator; }
-    double ToTicks() const { return double(m_numerator) * kQuarterTicks / double(m_denominator); }
     double ToQuarters() const { return double(m_numerator) / double(m_denominator); }
 
     CXmlTime operator+(const CXmlTime& other) const;
@@ -128,7 +126,7 @@ struct CMusicXmlNoteInfo {
     std::optional<Accidental> accidental;
     bool accidentalInParentheses = false;
     std::string beam; // Of the main beam: "begin", "continue" or "end".
-    int hook = 0;     // -1 backward, 1 forward
+    std::optional<HookSide> hook;
     bool tieStart = false;
     bool tieStop = false;
     bool tupletStart = false;

@@ -156,7 +156,7 @@ CMusicXmlNoteInfo CMusicXmlReader::ReadNoteInfo(const CQxXmlElement& note) const
             if (ReadInteger(child->GetAttribute("number"), 1) == 1)
                 info.beam = text;
             else if (text == "forward hook" || text == "backward hook")
-                info.hook = text == "forward hook" ? 1 : -1;
+                info.hook = text == "forward hook" ? HookSide::Right : HookSide::Left;
         } else if (name == "notations")
             ReadNotations(*child, info);
         else if (name == "time-modification") {
@@ -382,8 +382,8 @@ CDurationChunk* CMusicXmlReader::CreateMember(CVerticalEventChunk& event, int sl
     member->SetPermanentVoice(slot);
     if (info.hidden)
         member->SetHidden(true);
-    if (info.hook != 0)
-        member->SetHookSide(info.hook > 0 ? HookSide::Right : HookSide::Left);
+    if (info.hook)
+        member->SetHookSide(*info.hook);
     return member;
 }
 
