@@ -291,6 +291,8 @@ void CMusicXmlReader::ReadNote(const CQxXmlElement& note)
     CDurationChunk* member = slot != kNoVoice ? CreateMember(*event, slot, info) : nullptr;
     if (!info.chord && !info.grace)
         m_position = onset + info.duration;
+    if (!info.chord)
+        m_previousStem = nullptr;
     if (!member)
         return;
 
@@ -302,7 +304,7 @@ void CMusicXmlReader::ReadNote(const CQxXmlElement& note)
                                                info.tupletStart, info.tupletStop, isBarRest});
     }
     if (!info.rest) {
-        m_previousStem = member->GetTag() == tag::kStem ? static_cast<CStemChunk*>(member) : nullptr;
+        m_previousStem = member;
         AddHead(*member, info, headStaff);
         ApplyBeam(*member, slot, info);
     }
@@ -321,7 +323,7 @@ std::optional<StaffSelector> CMusicXmlReader::FindChordStaff(const CMeasure& mea
     const CMeasure& stemMeasure = *m_previousStem->GetVerticalEvent()->GetMeasure();
     if (&stemMeasure == &measure)
         return StaffSelector::Own;
-    if (measure.IsPercussion() || measure.IsTablature() || stemMeasure.IsPercussion())
+    if (measure.IsPercussion() || measure.IsTablature() || stemMeasure.IsPercussion() || stemMeasure.IsTablature())
         return std::nullopt;
     if (stemMeasure.GetBelow() == &measure)
         return StaffSelector::Below;
