@@ -308,6 +308,7 @@ private:
     CXmlTime m_position;
     CXmlTime m_lastOnset; // Of the last note that was not a chord note, for the chord notes after it.
     std::vector<TColumn> m_columns;
+    CXmlTime m_measureEnd;                    // When the last note or forward of the measure ends.
     std::map<CXmlTime, int> m_gracesPlaced;   // By onset, grace notes given a place so far.
     CDurationChunk* m_previousStem = nullptr; // The chord that chord notes join; none after a rest.
     std::map<std::pair<int, int>, std::vector<TPlaced>> m_placed;

@@ -147,6 +147,7 @@ void CMusicXmlReader::PlanColumns(const CQxXmlElement& measure)
     }
     for (std::size_t index = 0; index < m_columns.size(); ++index)
         m_columns[index].roomEnd = index + 1 < m_columns.size() ? m_columns[index + 1].signX : kMeasureSpan;
+    m_measureEnd = end;
     m_barContentEnds[m_barIndex] = std::max(m_barContentEnds[m_barIndex], end);
 }
 
@@ -167,9 +168,10 @@ void CMusicXmlReader::ReadForward(const CQxXmlElement& element)
     m_position += ReadDuration(element);
 }
 
+// Every voice is filled up to the end of the measure's longest, a forward included.
 void CMusicXmlReader::FinishMeasure()
 {
-    CXmlTime end;
+    CXmlTime end = m_measureEnd;
     for (const auto& [key, placed] : m_placed) {
         for (const TPlaced& entry : placed)
             end = std::max(end, entry.end);
