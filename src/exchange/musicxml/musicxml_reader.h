@@ -47,6 +47,7 @@ public:
     constexpr CXmlTime() = default;
     CXmlTime(long long numerator, long long denominator);
 
+    long long GetDenominator() const { return m_denominator; }
     double ToQuarters() const { return double(m_numerator) / double(m_denominator); }
 
     CXmlTime operator+(const CXmlTime& other) const;
@@ -234,6 +235,7 @@ private:
     void BuildTuplets(int staff, int slot, std::vector<TPlaced>& placed);
     void FillGaps(int staff, int slot, std::vector<TPlaced>& placed, const CXmlTime& end);
     void FillGap(CMeasure& measure, int slot, CXmlTime from, const CXmlTime& to);
+    bool PutHiddenRest(CMeasure& measure, int slot, int x, const TXmlNoteValue& value);
     void SpellPitches();
     void UpdateBarLength();
 

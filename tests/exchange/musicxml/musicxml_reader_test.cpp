@@ -211,8 +211,14 @@ TEST(MusicXmlReader, MakesTupletsFromTimeModificationsInTheirOwnVoice)
         measure += Note("G4", 1, "eighth", "<voice>1</voice>" + triplet);
     measure += Note("A4", 3, "quarter", "<voice>1</voice>");
     measure += "<backup><duration>6</duration></backup>" + Note("C4", 6, "half", "<voice>2</voice>");
+    // What a voice leaves of a triplet is filled under hidden ones.
+    measure += "<backup><duration>6</duration></backup>" + Note("G5", 1, "eighth", "<voice>3</voice>" + triplet) +
+               "<forward><duration>1</duration></forward>" + Note("A5", 1, "eighth", "<voice>3</voice>" + triplet) +
+               "<forward><duration>3</duration></forward>";
     const CImported imported(Score(Part(measure + "</measure>")));
     ASSERT_TRUE(imported.Status());
+    EXPECT_THAT(imported.Describe(0, 0, 2),
+                ElementsAre("0 79/0.333333", "h0.333333 r/0.333333", "0.666667 81/0.333333", "h1 r/1"));
     EXPECT_THAT(imported.Describe(0, 0, 0),
                 ElementsAre("0 67/0.333333", "0.333333 67/0.333333", "0.666667 67/0.333333", "1 69/1"));
     EXPECT_THAT(imported.Describe(0, 0, 1), ElementsAre("0 60/2"));
