@@ -111,6 +111,14 @@ TEST(XmlDocument, KeepsTextAndAttributesAndDecodesReferencesOnce)
     EXPECT_EQ(root.GetFirstAttribute()->GetName(), "b");
 }
 
+TEST(XmlDocument, ReadsWindows1252AsWellAsWhatTheParserKnows)
+{
+    CQxXmlDocument document;
+    ASSERT_TRUE(document.LoadText("<?xml version=\"1.0\" encoding=\"Windows-1252\"?><a>\x80 \xE9</a>"));
+    EXPECT_EQ(document.GetRoot()->GetText(), "\xE2\x82\xAC \xC3\xA9");
+    EXPECT_FALSE(document.LoadText("<?xml version=\"1.0\" encoding=\"x-unheard-of\"?><a/>"));
+}
+
 TEST(XmlDocument, LoadsFilesWhateverTheirLengthInBlocks)
 {
     const CTempFolder folder;
