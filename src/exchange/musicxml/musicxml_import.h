@@ -11,8 +11,6 @@ namespace notavio {
 class CScoreDocument;
 class IProgress;
 
-bool IsMusicXmlFile(const std::filesystem::path& path);
-
 // Gives the document a new score holding the file's music. On failure, or when cancelled, the document keeps the
 // score it had, and the message says what was wrong and where.
 CStatus ImportMusicXml(CScoreDocument& document, const std::filesystem::path& path, IProgress& progress);

@@ -89,9 +89,12 @@ CMusicXmlReader::~CMusicXmlReader() = default;
 
 CStatus CMusicXmlReader::Read(CUndoTransaction& transaction, const std::filesystem::path& path)
 {
+    CProgressRange range(m_progress, 2);
     CQxXmlDocument document;
     if (CStatus loaded = document.Load(path); !loaded)
         return loaded;
+    if (!range.Step())
+        return TError::Cancelled();
     return ReadDocument(transaction, document);
 }
 

@@ -9,6 +9,7 @@
 #include "model/score/notation_kinds.h"
 #include "model/score/staff_position.h"
 #include "model/symbols/long_chunk_data.h"
+#include "model/symbols/notes/duration_chunk.h"
 #include "model/symbols/notes/pitch_spelling.h"
 #include "model/symbols/spanners/dynamics_chunk.h"
 
@@ -19,6 +20,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace notavio {
@@ -44,11 +46,8 @@ class CXmlTime {
 public:
     constexpr CXmlTime() = default;
     CXmlTime(long long numerator, long long denominator);
-    static CXmlTime Quarters(long long count) { return {count, 1}; }
 
-    long long GetNumerator() const { return m_numerator; }
     long long GetDenominator() const { return m_denominator; }
-    double ToTicks() const { return double(m_numerator) * kQuarterTicks / double(m_denominator); }
     double ToQuarters() const { return double(m_numerator) / double(m_denominator); }
 
     CXmlTime operator+(const CXmlTime& other) const;
@@ -89,6 +88,8 @@ struct CMusicXmlPartRecord {
     std::vector<int> lineCounts;       // By staff; 0 where the file has said nothing.
     std::vector<bool> visible;         // By staff.
     std::map<std::string, int> verses; // Lyric numbers that are names, such as "verse1".
+    // The verse that the lyrics of a number take in a voice, by staff, voice and number.
+    std::map<std::tuple<int, std::string, std::string>, int> voiceVerses;
 };
 
 enum class XmlSpanEnd { None, Start, Stop, Continue };
@@ -126,7 +127,7 @@ struct CMusicXmlNoteInfo {
     std::optional<Accidental> accidental;
     bool accidentalInParentheses = false;
     std::string beam; // Of the main beam: "begin", "continue" or "end".
-    int hook = 0;     // -1 backward, 1 forward
+    std::optional<HookSide> hook;
     bool tieStart = false;
     bool tieStop = false;
     bool tupletStart = false;
@@ -234,6 +235,7 @@ private:
     void BuildTuplets(int staff, int slot, std::vector<TPlaced>& placed);
     void FillGaps(int staff, int slot, std::vector<TPlaced>& placed, const CXmlTime& end);
     void FillGap(CMeasure& measure, int slot, CXmlTime from, const CXmlTime& to);
+    bool PutHiddenRest(CMeasure& measure, int slot, int x, const TXmlNoteValue& value);
     void SpellPitches();
     void UpdateBarLength();
 
@@ -308,8 +310,9 @@ private:
     CXmlTime m_position;
     CXmlTime m_lastOnset; // Of the last note that was not a chord note, for the chord notes after it.
     std::vector<TColumn> m_columns;
-    std::map<CXmlTime, int> m_gracesPlaced; // By onset, grace notes given a place so far.
-    CStemChunk* m_previousStem = nullptr;
+    CXmlTime m_measureEnd;                    // When the last note or forward of the measure ends.
+    std::map<CXmlTime, int> m_gracesPlaced;   // By onset, grace notes given a place so far.
+    CDurationChunk* m_previousStem = nullptr; // The chord that chord notes join; none after a rest.
     std::map<std::pair<int, int>, std::vector<TPlaced>> m_placed;
     std::vector<TPendingPitch> m_pitches;
 };

@@ -57,6 +57,22 @@ std::optional<TXmlNoteValue> LongestValueWithin(const CXmlTime& length)
     return best;
 }
 
+// The tuplet under which plain values add up to a length, such as 3:2 for a third of a quarter; none where plain
+// values do so without one.
+std::optional<TTupletRatio> FindRatioToFill(const CXmlTime& length)
+{
+    constexpr long long kLargestTuplet = 15;
+    long long odd = length.GetDenominator();
+    while (odd % 2 == 0)
+        odd /= 2;
+    if (odd == 1 || odd > kLargestTuplet)
+        return std::nullopt;
+    int normal = 1;
+    while (normal * 2 < odd)
+        normal *= 2;
+    return TTupletRatio{static_cast<int>(odd), normal};
+}
+
 bool IsTuplet(const TTupletRatio& ratio)
 {
     return ratio.actual > 0 && ratio.normal > 0 && ratio.actual != ratio.normal;
@@ -147,6 +163,7 @@ void CMusicXmlReader::PlanColumns(const CQxXmlElement& measure)
     }
     for (std::size_t index = 0; index < m_columns.size(); ++index)
         m_columns[index].roomEnd = index + 1 < m_columns.size() ? m_columns[index + 1].signX : kMeasureSpan;
+    m_measureEnd = end;
     m_barContentEnds[m_barIndex] = std::max(m_barContentEnds[m_barIndex], end);
 }
 
@@ -167,9 +184,10 @@ void CMusicXmlReader::ReadForward(const CQxXmlElement& element)
     m_position += ReadDuration(element);
 }
 
+// Every voice is filled up to the end of the measure's longest, a forward included.
 void CMusicXmlReader::FinishMeasure()
 {
-    CXmlTime end;
+    CXmlTime end = m_measureEnd;
     for (const auto& [key, placed] : m_placed) {
         for (const TPlaced& entry : placed)
             end = std::max(end, entry.end);
@@ -187,8 +205,8 @@ void CMusicXmlReader::FinishMeasure()
     UpdateBarLength();
 }
 
-// Notes under one time modification form a tuplet until the file closes it, the ratio changes, or they fill it:
-// three eighths of a triplet, or five sixteenths of a quintuplet.
+// Notes under one time modification form a tuplet until the file closes it, the ratio changes, a gap comes, or they
+// fill it: three eighths of a triplet, or five sixteenths of a quintuplet.
 void CMusicXmlReader::BuildTuplets(int staff, int slot, std::vector<TPlaced>& placed)
 {
     CMeasure& measure = *m_record->staves[staff]->GetMeasure(m_barIndex);
@@ -206,7 +224,8 @@ void CMusicXmlReader::BuildTuplets(int staff, int slot, std::vector<TPlaced>& pl
     for (std::size_t index = 0; index < placed.size(); ++index) {
         const TPlaced& entry = placed[index];
         const bool inTuplet = IsTuplet(entry.ratio) && !entry.isMeasureRest;
-        if (first && (!inTuplet || entry.ratio != ratio || entry.tupletStart))
+        // A gap, which hidden rests will fill, ends a tuplet as well.
+        if (first && (!inTuplet || entry.ratio != ratio || entry.tupletStart || entry.onset != placed[index - 1].end))
             close(index - 1);
         if (!inTuplet)
             continue;
@@ -245,30 +264,50 @@ void CMusicXmlReader::FillGaps(int staff, int slot, std::vector<TPlaced>& placed
         FillGap(measure, slot, reached, end);
 }
 
-// Each rest stays within its column's stretch of time, so that the order of x remains that of time.
+// Each rest stays within its column's stretch of time, so that the order of x remains that of time. A stretch that
+// plain values cannot fill, such as what is left of a triplet, is filled under a hidden tuplet.
 void CMusicXmlReader::FillGap(CMeasure& measure, int slot, CXmlTime from, const CXmlTime& to)
 {
     while (from < to) {
         const auto next = std::ranges::upper_bound(m_columns, from, {}, &TColumn::onset);
         const CXmlTime stretchEnd = next == m_columns.end() ? to : std::min(to, next->onset);
         const TColumn& column = ColumnAt(from);
-        for (int x = column.mainX; from < stretchEnd; ++x) {
-            const std::optional<TXmlNoteValue> piece = LongestValueWithin(stretchEnd - from);
-            if (!piece || x >= column.roomEnd)
+        const std::optional<TTupletRatio> ratio = FindRatioToFill(stretchEnd - from);
+        CXmlTime left = stretchEnd - from;
+        if (ratio)
+            left = left * CXmlTime(ratio->actual, ratio->normal);
+        // With a tuplet, its end marker needs a place of its own after the last rest.
+        const int lastX = column.roomEnd - (ratio ? 2 : 1);
+        int x = column.mainX;
+        for (; left > CXmlTime{}; ++x) {
+            const std::optional<TXmlNoteValue> piece = LongestValueWithin(left);
+            if (!piece || x > lastX || !PutHiddenRest(measure, slot, x, *piece))
                 return;
-            CVerticalEventChunk* event = measure.FindVerticalEvent(x);
-            if (!event)
-                event = CVerticalEventChunk::Create(*m_transaction, measure, x);
-            if (!event || !event->IsVoiceFree(slot))
-                return;
-            CRestChunk* rest = CRestChunk::Create(*m_transaction, *event, slot, piece->value, piece->dots);
-            if (!rest)
-                return;
-            rest->SetHidden(true);
-            rest->SetPermanentVoice(slot);
-            from += piece->GetLength();
+            left = left - piece->GetLength();
         }
+        if (ratio) {
+            CTupletChunkData* tuplet = CTupletChunkData::Create(*m_transaction, measure, column.mainX - 1, measure, x,
+                                                                CTupletChunkData::MakeLabel(*ratio), slot);
+            if (tuplet)
+                tuplet->SetHidden(true);
+        }
+        from = stretchEnd;
     }
+}
+
+bool CMusicXmlReader::PutHiddenRest(CMeasure& measure, int slot, int x, const TXmlNoteValue& value)
+{
+    CVerticalEventChunk* event = measure.FindVerticalEvent(x);
+    if (!event)
+        event = CVerticalEventChunk::Create(*m_transaction, measure, x);
+    if (!event || !event->IsVoiceFree(slot))
+        return false;
+    CRestChunk* rest = CRestChunk::Create(*m_transaction, *event, slot, value.value, value.dots);
+    if (!rest)
+        return false;
+    rest->SetHidden(true);
+    rest->SetPermanentVoice(slot);
+    return true;
 }
 
 // In the order of the measure, so that each note hears the accidentals before it.

@@ -156,7 +156,7 @@ CMusicXmlNoteInfo CMusicXmlReader::ReadNoteInfo(const CQxXmlElement& note) const
             if (ReadInteger(child->GetAttribute("number"), 1) == 1)
                 info.beam = text;
             else if (text == "forward hook" || text == "backward hook")
-                info.hook = text == "forward hook" ? 1 : -1;
+                info.hook = text == "forward hook" ? HookSide::Right : HookSide::Left;
         } else if (name == "notations")
             ReadNotations(*child, info);
         else if (name == "time-modification") {
@@ -291,6 +291,8 @@ void CMusicXmlReader::ReadNote(const CQxXmlElement& note)
     CDurationChunk* member = slot != kNoVoice ? CreateMember(*event, slot, info) : nullptr;
     if (!info.chord && !info.grace)
         m_position = onset + info.duration;
+    if (!info.chord)
+        m_previousStem = nullptr;
     if (!member)
         return;
 
@@ -302,7 +304,7 @@ void CMusicXmlReader::ReadNote(const CQxXmlElement& note)
                                                info.tupletStart, info.tupletStop, isBarRest});
     }
     if (!info.rest) {
-        m_previousStem = member->GetTag() == tag::kStem ? static_cast<CStemChunk*>(member) : nullptr;
+        m_previousStem = member;
         AddHead(*member, info, headStaff);
         ApplyBeam(*member, slot, info);
     }
@@ -321,7 +323,7 @@ std::optional<StaffSelector> CMusicXmlReader::FindChordStaff(const CMeasure& mea
     const CMeasure& stemMeasure = *m_previousStem->GetVerticalEvent()->GetMeasure();
     if (&stemMeasure == &measure)
         return StaffSelector::Own;
-    if (measure.IsPercussion() || measure.IsTablature() || stemMeasure.IsPercussion())
+    if (measure.IsPercussion() || measure.IsTablature() || stemMeasure.IsPercussion() || stemMeasure.IsTablature())
         return std::nullopt;
     if (stemMeasure.GetBelow() == &measure)
         return StaffSelector::Below;
@@ -382,8 +384,8 @@ CDurationChunk* CMusicXmlReader::CreateMember(CVerticalEventChunk& event, int sl
     member->SetPermanentVoice(slot);
     if (info.hidden)
         member->SetHidden(true);
-    if (info.hook != 0)
-        member->SetHookSide(info.hook > 0 ? HookSide::Right : HookSide::Left);
+    if (info.hook)
+        member->SetHookSide(*info.hook);
     return member;
 }
 
@@ -530,10 +532,22 @@ void CMusicXmlReader::ApplySlurs(CDurationChunk& member, const CMusicXmlNoteInfo
     }
 }
 
+// Lyrics stand under a column, not a voice: where two voices sing different words under one number, the later voice
+// moves to a verse of its own from there on.
 void CMusicXmlReader::ApplyLyrics(CVerticalEventChunk& event, const CMusicXmlNoteInfo& info)
 {
+    auto& verses = m_record->voiceVerses;
     for (const TXmlLyric& lyric : info.lyrics) {
-        const int verse = GetVerse(lyric.number);
+        int& verse = verses.try_emplace({info.staff, info.voice, lyric.number}, GetVerse(lyric.number)).first->second;
+        const CLyricSyllable there = event.GetLyric(verse);
+        if (!there.IsEmpty() && there.GetText() == lyric.text)
+            continue;
+        if (!there.IsEmpty()) {
+            int unused = 0;
+            for (const auto& [key, taken] : verses)
+                unused = std::max(unused, taken + 1);
+            verse = std::min(unused, kMaxVerses - 1);
+        }
         event.SetLyric(verse, CLyricSyllable(lyric.text, lyric.separator, verse));
     }
 }

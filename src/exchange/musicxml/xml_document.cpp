@@ -4,6 +4,8 @@
 
 #include <expat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -13,6 +15,24 @@ namespace notavio {
 namespace {
 
 constexpr std::size_t kBlockSize = 1024;
+constexpr int kByteValues = 256;
+
+// Files from older programs declare Windows-1252, which the parser does not know by itself.
+int OnUnknownEncoding(void*, const XML_Char* name, XML_Encoding* info)
+{
+    std::string wanted(name);
+    std::ranges::transform(wanted, wanted.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (wanted != "windows-1252" && wanted != "cp1252")
+        return XML_STATUS_ERROR;
+    for (int byte = 0; byte < kByteValues; ++byte) {
+        const std::u32string decoded = ToCodePoints(Windows1252ToUtf8(std::string(1, static_cast<char>(byte))));
+        info->map[byte] = decoded.size() == 1 ? static_cast<int>(decoded.front()) : -1;
+    }
+    info->data = nullptr;
+    info->convert = nullptr;
+    info->release = nullptr;
+    return XML_STATUS_OK;
+}
 
 } // namespace
 
@@ -137,6 +157,7 @@ CStatus CQxXmlDocument::Parse(const TFeed& feed)
     XML_SetUserData(parser.get(), &context);
     XML_SetElementHandler(parser.get(), OnStartElement, OnEndElement);
     XML_SetCharacterDataHandler(parser.get(), OnCharacterData);
+    XML_SetUnknownEncodingHandler(parser.get(), OnUnknownEncoding, nullptr);
     // Neither the document type nor any entity outside the file is fetched.
     XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
 

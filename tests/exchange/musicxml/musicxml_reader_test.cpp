@@ -111,6 +111,14 @@ TEST(XmlDocument, KeepsTextAndAttributesAndDecodesReferencesOnce)
     EXPECT_EQ(root.GetFirstAttribute()->GetName(), "b");
 }
 
+TEST(XmlDocument, ReadsWindows1252AsWellAsWhatTheParserKnows)
+{
+    CQxXmlDocument document;
+    ASSERT_TRUE(document.LoadText("<?xml version=\"1.0\" encoding=\"Windows-1252\"?><a>\x80 \xE9</a>"));
+    EXPECT_EQ(document.GetRoot()->GetText(), "\xE2\x82\xAC \xC3\xA9");
+    EXPECT_FALSE(document.LoadText("<?xml version=\"1.0\" encoding=\"x-unheard-of\"?><a/>"));
+}
+
 TEST(XmlDocument, LoadsFilesWhateverTheirLengthInBlocks)
 {
     const CTempFolder folder;
@@ -211,20 +219,27 @@ TEST(MusicXmlReader, MakesTupletsFromTimeModificationsInTheirOwnVoice)
         measure += Note("G4", 1, "eighth", "<voice>1</voice>" + triplet);
     measure += Note("A4", 3, "quarter", "<voice>1</voice>");
     measure += "<backup><duration>6</duration></backup>" + Note("C4", 6, "half", "<voice>2</voice>");
+    // What a voice leaves of a triplet is filled under hidden ones.
+    measure += "<backup><duration>6</duration></backup>" + Note("G5", 1, "eighth", "<voice>3</voice>" + triplet) +
+               "<forward><duration>1</duration></forward>" + Note("A5", 1, "eighth", "<voice>3</voice>" + triplet) +
+               "<forward><duration>3</duration></forward>";
     const CImported imported(Score(Part(measure + "</measure>")));
     ASSERT_TRUE(imported.Status());
+    EXPECT_THAT(imported.Describe(0, 0, 2),
+                ElementsAre("0 79/0.333333", "h0.333333 r/0.333333", "0.666667 81/0.333333", "h1 r/1"));
     EXPECT_THAT(imported.Describe(0, 0, 0),
                 ElementsAre("0 67/0.333333", "0.333333 67/0.333333", "0.666667 67/0.333333", "1 69/1"));
     EXPECT_THAT(imported.Describe(0, 0, 1), ElementsAre("0 60/2"));
 }
 
-TEST(MusicXmlReader, TakesTheNearestClefAndKeysOfOneStaff)
+TEST(MusicXmlReader, TakesTheNearestClefAndTheKeysAndLinesOfOneStaff)
 {
     const std::string attributes = "<attributes><divisions>1</divisions><key number=\"2\"><fifths>-2</fifths></key>"
                                    "<time><beats>1</beats><beat-type>4</beat-type></time><staves>2</staves>"
                                    "<clef number=\"1\"><sign>G</sign><line>1</line></clef>"
                                    "<clef number=\"2\"><sign>F</sign><line>4</line><clef-octave-change>-1"
-                                   "</clef-octave-change></clef></attributes>";
+                                   "</clef-octave-change></clef><staff-details number=\"2\"><staff-lines>4"
+                                   "</staff-lines></staff-details></attributes>";
     const CImported imported(Score(Part("<measure>" + attributes + Note("G4", 1, "quarter", "<staff>1</staff>") +
                                         "<backup><duration>1</duration></backup>" +
                                         Note("B2", 1, "quarter", "<staff>2</staff>") + "</measure>")));
@@ -234,6 +249,8 @@ TEST(MusicXmlReader, TakesTheNearestClefAndKeysOfOneStaff)
     EXPECT_EQ(imported.Measure(0, 1).GetKeySignature()->GetKey().GetFifths(), -2);
     EXPECT_TRUE(!imported.Measure(0, 0).GetKeySignature() ||
                 imported.Measure(0, 0).GetKeySignature()->GetKey().GetFifths() == 0);
+    EXPECT_EQ(imported.Measure(0, 0).GetLineCount(), 5);
+    EXPECT_EQ(imported.Measure(0, 1).GetLineCount(), 4);
     EXPECT_THAT(imported.Describe(0, 0), ElementsAre("0 67/1"));
     EXPECT_THAT(imported.Describe(0, 1), ElementsAre("0 47/1"));
 }
@@ -320,6 +337,25 @@ TEST(MusicXmlReader, GivesDrumNotesTheInstrumentsOfThePartList)
                                    list));
     ASSERT_TRUE(imported.Status());
     EXPECT_THAT(imported.Describe(0), ElementsAre("0 57/1"));
+}
+
+TEST(MusicXmlReader, GivesTwoVoicesThatSingOtherWordsAVerseEach)
+{
+    const auto sung = [](const std::string& pitch, int voice, const std::string& text) {
+        return Note(pitch, 2, "half",
+                    "<voice>" + std::to_string(voice) + "</voice><lyric number=\"1\"><text>" + text +
+                        "</text></lyric>");
+    };
+    const CImported imported(Score(Part("<measure>" + std::string(kQuarters) + sung("E5", 1, "Ah") +
+                                        sung("D5", 1, "one") + "<backup><duration>4</duration></backup>" +
+                                        sung("C5", 2, "Ah") + sung("B4", 2, "two") + "</measure>")));
+    ASSERT_TRUE(imported.Status());
+    const auto events = imported.Measure(0).GetVerticalEvents();
+    ASSERT_EQ(events.size(), 2U);
+    EXPECT_EQ(events[0]->GetLyric(0).GetText(), "Ah");
+    EXPECT_TRUE(events[0]->GetLyric(1).IsEmpty());
+    EXPECT_EQ(events[1]->GetLyric(0).GetText(), "one");
+    EXPECT_EQ(events[1]->GetLyric(1).GetText(), "two");
 }
 
 TEST(MusicXmlReader, MakesTrueBarRestsWithoutAType)
