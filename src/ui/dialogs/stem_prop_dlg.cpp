@@ -98,11 +98,22 @@ int CStemPropDlg::IndexOfAccidental(Accidental accidental)
 }
 
 CStemPropDlg::CStemPropDlg(const TStemDialogInput& input, QWidget* parent)
-    : QDialog(parent), m_input(input), m_tabs(new QTabBar), m_caption(new QLabel),
-      m_slider(new QSlider(Qt::Horizontal)), m_value(new QLabel), m_dontUse(new QCheckBox),
-      m_applyToAll(new QCheckBox), m_futureFiles(new QCheckBox("Apply these settings for all future files.")),
-      m_halfBeam(new QComboBox), m_head(new QComboBox), m_duration(new QComboBox), m_dots(new QComboBox),
-      m_upper(new QComboBox), m_lower(new QComboBox), m_similar(new QCheckBox("Apply to all similar note values")),
+    : QDialog(parent),
+      m_input(input),
+      m_tabs(new QTabBar),
+      m_caption(new QLabel),
+      m_slider(new QSlider(Qt::Horizontal)),
+      m_value(new QLabel),
+      m_dontUse(new QCheckBox),
+      m_applyToAll(new QCheckBox),
+      m_futureFiles(new QCheckBox("Apply these settings for all future files.")),
+      m_halfBeam(new QComboBox),
+      m_head(new QComboBox),
+      m_duration(new QComboBox),
+      m_dots(new QComboBox),
+      m_upper(new QComboBox),
+      m_lower(new QComboBox),
+      m_similar(new QCheckBox("Apply to all similar note values")),
       m_selected(new QCheckBox("Apply to selected notes"))
 {
     setWindowTitle("Properties");
@@ -201,7 +212,8 @@ CStemPropDlg::CStemPropDlg(const TStemDialogInput& input, QWidget* parent)
         LoadEntry(index);
     });
     connect(m_slider, &QSlider::valueChanged, this, [this](int position) {
-        m_value->setText(QString::number(SliderOf(RowOf(m_entries[static_cast<std::size_t>(m_current)].mark), position)));
+        m_value->setText(
+            QString::number(SliderOf(RowOf(m_entries[static_cast<std::size_t>(m_current)].mark), position)));
     });
     connect(m_dontUse, &QCheckBox::toggled, this, [this](bool off) {
         m_slider->setEnabled(!off);

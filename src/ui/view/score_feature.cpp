@@ -10,6 +10,7 @@
 #include "ui/view/engine/page_position.h"
 #include "ui/view/export_commands.h"
 #include "ui/view/goto_command.h"
+#include "ui/view/header_command.h"
 #include "ui/view/notavio4_doc.h"
 #include "ui/view/notavio4_view.h"
 #include "ui/view/print_commands.h"
@@ -120,6 +121,7 @@ void AddScoreFeature(CWorkspace& workspace)
     AddTransposeCommand(workspace.Commands());
     AddPropertiesCommand(workspace.Commands());
     AddGoToCommand(workspace.Commands());
+    AddHeaderCommand(workspace.Commands());
 }
 
 void RecoverScores(CWorkspace& workspace)
