@@ -27,9 +27,13 @@ Colour ToColour(const QColor& colour)
 } // namespace
 
 CFirstPageDlg::CFirstPageDlg(const THeader& header, QWidget* parent)
-    : QDialog(parent), m_header(header), m_title(new QLineEdit(header.title)),
-      m_composer(new QLineEdit(header.composer)), m_partName(new QLineEdit(header.partName)),
-      m_titleOn(new QCheckBox("&Title")), m_composerOn(new QCheckBox("&Composer")),
+    : QDialog(parent),
+      m_header(header),
+      m_title(new QLineEdit(header.title)),
+      m_composer(new QLineEdit(header.composer)),
+      m_partName(new QLineEdit(header.partName)),
+      m_titleOn(new QCheckBox("&Title")),
+      m_composerOn(new QCheckBox("&Composer")),
       m_partNameOn(new QCheckBox("&Part name"))
 {
     setWindowTitle("Header");
@@ -104,8 +108,7 @@ void CFirstPageDlg::SetStyleFont(tagETextStyle& style, const QFont& font)
 void CFirstPageDlg::ChooseFont(tagETextStyle& style)
 {
     bool chosen = false;
-    const QFont font = QFontDialog::getFont(&chosen, FontOfStyle(style), this, "Font",
-                                            QFontDialog::ScalableFonts);
+    const QFont font = QFontDialog::getFont(&chosen, FontOfStyle(style), this, "Font", QFontDialog::ScalableFonts);
     if (!chosen)
         return;
     SetStyleFont(style, font);

@@ -9,6 +9,7 @@
 #include "ui/framework/workspace.h"
 #include "ui/view/engine/page_position.h"
 #include "ui/view/export_commands.h"
+#include "ui/view/format_command.h"
 #include "ui/view/goto_command.h"
 #include "ui/view/header_command.h"
 #include "ui/view/notavio4_doc.h"
@@ -122,6 +123,7 @@ void AddScoreFeature(CWorkspace& workspace)
     AddPropertiesCommand(workspace.Commands());
     AddGoToCommand(workspace.Commands());
     AddHeaderCommand(workspace.Commands());
+    AddFormatCommand(workspace.Commands());
 }
 
 void RecoverScores(CWorkspace& workspace)
