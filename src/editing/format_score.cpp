@@ -100,10 +100,28 @@ void ScaleAll(CUndoTransaction& transaction, CScore& score, int percent)
         for (const auto& staff : grid.GetStaves())
             for (const auto& measure : staff->GetMeasures()) {
                 const int distance = measure->GetLineDistance();
-                measure->ChangeParam(transaction, MeasureParam::LineDistance,
-                                     static_cast<int>(std::max<std::int64_t>(std::int64_t{distance} * percent / 100, 1)));
+                measure->ChangeParam(
+                    transaction, MeasureParam::LineDistance,
+                    static_cast<int>(std::max<std::int64_t>(std::int64_t{distance} * percent / 100, 1)));
             }
     }
+}
+
+void AddEmptyLines(CUndoTransaction& transaction, CPart& part, int lineCount, int barsPerLine)
+{
+    CSystemManager& grid = part.GetSystemManager();
+    barsPerLine = std::max(barsPerLine, 1);
+    const CSystem& last = *grid.GetLastSystem();
+    const int available = std::max(GetWidestLine(part) - last.GetParam(BarParam::RightIndent), barsPerLine);
+    for (int line = 0; line < lineCount; ++line)
+        for (int bar = 0; bar < barsPerLine; ++bar) {
+            CSystem* added = grid.InsertSystem(transaction, CSystemManager::kEnd);
+            if (!added)
+                return;
+            const int width = bar + 1 < barsPerLine ? available / barsPerLine
+                                                    : available - available / barsPerLine * (barsPerLine - 1);
+            added->ChangeWidth(transaction, width);
+        }
 }
 
 int FindOptimalScale(const CScore& score)

@@ -37,6 +37,10 @@ void ApplyLayoutToAllBars(CUndoTransaction& transaction, CPart& part, const TFor
 // Text styles beyond the standard ones, bar widths and staff sizes, by the percentage (at least 10).
 void ScaleAll(CUndoTransaction& transaction, CScore& score, int percent);
 
+// Appends that many lines of that many empty bars (at least one), which share the line's width equally and take the
+// layout of the part's last bar.
+void AddEmptyLines(CUndoTransaction& transaction, CPart& part, int lineCount, int barsPerLine);
+
 // The largest scale at which the largest page would still hold the score's printable area; 100 without pages.
 int FindOptimalScale(const CScore& score);
 

@@ -5,11 +5,11 @@
 #include "model/layout/score_page.h"
 #include "model/operations/undo_transaction.h"
 #include "model/score/measure.h"
-#include "model/score/score_document.h"
-#include "model/score/system_manager.h"
 #include "model/score/part.h"
 #include "model/score/score.h"
+#include "model/score/score_document.h"
 #include "model/score/system.h"
+#include "model/score/system_manager.h"
 #include "tests/support/score_window.h"
 #include "ui/dialogs/format_score_dlg.h"
 
@@ -72,7 +72,7 @@ TEST_F(FormatScoreWindow, BarsPerLineAndSpacingInCentimetres)
 TEST_F(FormatScoreWindow, OptimalScaleOfTheLargestPage)
 {
     EXPECT_EQ(FindOptimalScale(Score()), std::min(6840000 / Score().GetPage(0)->GetTemplate().GetPrintableWidth(),
-                                                   9144000 / Score().GetPage(0)->GetTemplate().GetPrintableHeight()));
+                                                  9144000 / Score().GetPage(0)->GetTemplate().GetPrintableHeight()));
 }
 
 } // namespace

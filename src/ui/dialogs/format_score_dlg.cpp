@@ -25,15 +25,21 @@ QDoubleSpinBox* MakeLength(double value)
 
 } // namespace
 
-CFormatScoreDlg::CFormatScoreDlg(const TFormatValues& values, const QString& unit, int optimalScale,
-                                 QWidget* parent)
-    : QDialog(parent), m_optimalScale(optimalScale),
-      m_setBarsPerLine(new QCheckBox("Set num of measures per system to")), m_barsPerLine(new QSpinBox),
-      m_setupIndents(new QCheckBox("Setup indents")), m_firstIndent(MakeLength(values.firstIndent)),
-      m_setupSpacing(new QCheckBox("Setup spacing")), m_overStaff(MakeLength(values.overStaff)),
-      m_belowStaff(MakeLength(values.belowStaff)), m_betweenSystems(MakeLength(values.betweenSystems)),
-      m_scaleScore(new QCheckBox("Scale entire score")), m_scale(new QSpinBox),
-      m_findOptimal(new QPushButton("Find Optimal")), m_percent(new QLabel("%"))
+CFormatScoreDlg::CFormatScoreDlg(const TFormatValues& values, const QString& unit, int optimalScale, QWidget* parent)
+    : QDialog(parent),
+      m_optimalScale(optimalScale),
+      m_setBarsPerLine(new QCheckBox("Set num of measures per system to")),
+      m_barsPerLine(new QSpinBox),
+      m_setupIndents(new QCheckBox("Setup indents")),
+      m_firstIndent(MakeLength(values.firstIndent)),
+      m_setupSpacing(new QCheckBox("Setup spacing")),
+      m_overStaff(MakeLength(values.overStaff)),
+      m_belowStaff(MakeLength(values.belowStaff)),
+      m_betweenSystems(MakeLength(values.betweenSystems)),
+      m_scaleScore(new QCheckBox("Scale entire score")),
+      m_scale(new QSpinBox),
+      m_findOptimal(new QPushButton("Find Optimal")),
+      m_percent(new QLabel("%"))
 {
     setWindowTitle("Format Score");
     m_barsPerLine->setRange(1, 10);

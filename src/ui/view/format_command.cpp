@@ -26,7 +26,7 @@ constexpr int kPageUnitsPerCentimetre = 3600;
 int GetUnitLength()
 {
     return AppSettings().Get(setting::kDisplayUnits) == setting::DisplayUnits::Centimetres ? kPageUnitsPerCentimetre
-                                                                                          : kPageUnitsPerInch;
+                                                                                           : kPageUnitsPerInch;
 }
 
 double ToUnits(int length, int unit)

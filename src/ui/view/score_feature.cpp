@@ -16,6 +16,7 @@
 #include "ui/view/notavio4_view.h"
 #include "ui/view/print_commands.h"
 #include "ui/view/properties_command.h"
+#include "ui/view/structure_commands.h"
 #include "ui/view/transpose_command.h"
 
 namespace notavio {
@@ -124,6 +125,7 @@ void AddScoreFeature(CWorkspace& workspace)
     AddGoToCommand(workspace.Commands());
     AddHeaderCommand(workspace.Commands());
     AddFormatCommand(workspace.Commands());
+    AddStructureCommands(workspace.Commands());
 }
 
 void RecoverScores(CWorkspace& workspace)
