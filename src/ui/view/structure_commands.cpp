@@ -1,10 +1,12 @@
 #include "ui/view/structure_commands.h"
 
+#include "editing/bracket_model.h"
 #include "editing/format_score.h"
 #include "model/layout/score_line.h"
 #include "model/layout/score_page.h"
 #include "model/operations/undo_transaction.h"
 #include "model/symbols/barline_chunk.h"
+#include "ui/dialogs/bracket_dlg.h"
 #include "ui/dialogs/structure_dlgs.h"
 #include "ui/framework/command_table.h"
 #include "ui/view/engine/page_position.h"
@@ -47,8 +49,27 @@ bool EditEndingNumbers(CNotavio4View& view, CBarlineChunk& barline)
     return true;
 }
 
+void EditBracketing(CNotavio4View& view)
+{
+    CPagePosition& engine = view.GetEngine();
+    CPart* part = engine.GetPageOwner();
+    if (!engine.EnsureResolved() || !part)
+        return;
+    CBracketModel model(*part);
+    CBracketDlg dialog(model, &view);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    CNotavio4Doc& document = view.GetDocument();
+    {
+        const CUndoGroup group(document.GetTransaction(), "Change bracketing");
+        model.Apply(document.GetTransaction());
+    }
+    document.FinishEdit();
+}
+
 void AddStructureCommands(CCommandTable& commands)
 {
+    commands.Add<CNotavio4View>({"edit.bracketing", "&Bracketing...", "Edit:70", "Ctrl+B"}).Run(&EditBracketing);
     commands.Add<CNotavio4View>({"edit.add-empty-pages", "Add &empty pages...", "Edit:70"}).Run(&AddEmptyPages);
 }
 
