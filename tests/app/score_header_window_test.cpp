@@ -3,6 +3,7 @@
 #include "model/score/score_document.h"
 #include "tests/support/score_window.h"
 #include "ui/dialogs/first_page_dlg.h"
+#include "ui/dialogs/style_fonts.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -30,12 +31,12 @@ TEST_F(ScoreHeaderWindow, TypingATitleSwitchesItOn)
     EXPECT_EQ(Doc().GetModel().GetUndoManager().GetUndoTitles().front(), "Change header");
 }
 
-TEST(FirstPageDlg, StylesAndFontsAgree)
+TEST(StyleFonts, StylesAndFontsAgree)
 {
     tagETextStyle style{.face = "DejaVu Serif", .height = -32, .weight = 700, .italic = true};
     tagETextStyle back = style;
     back.height = 0;
-    CFirstPageDlg::SetStyleFont(back, CFirstPageDlg::FontOfStyle(style));
+    SetStyleFont(back, FontOfStyle(style));
     EXPECT_EQ(back, style);
 }
 

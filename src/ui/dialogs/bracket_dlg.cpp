@@ -40,12 +40,15 @@ public:
         const int value = m_model.GetValue(index.row());
         const QColor highlight = palette.color(QPalette::Highlight);
         painter->setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-        DrawMark(*painter, row, QRect(QPoint(row.left() + 8, row.top() + 2), QPoint(row.right() - 14, row.bottom() - 2)),
-                 value, BitsOf(BracketKind::Bracket), selected ? highlight : QColor(255, 255, 0));
-        DrawMark(*painter, row, QRect(QPoint(row.left() + 12, row.top() + 5), QPoint(row.right() - 18, row.bottom() - 5)),
-                 value, BitsOf(BracketKind::Brace), selected ? highlight : QColor(0, 255, 0));
-        DrawMark(*painter, row, QRect(QPoint(row.right() - 9, row.top() + 2), QPoint(row.right() - 6, row.bottom() - 2)),
-                 value, BitsOf(BracketKind::Barline), selected ? highlight : QColor(255, 255, 255));
+        DrawMark(*painter, row,
+                 QRect(QPoint(row.left() + 8, row.top() + 2), QPoint(row.right() - 14, row.bottom() - 2)), value,
+                 BitsOf(BracketKind::Bracket), selected ? highlight : QColor(255, 255, 0));
+        DrawMark(*painter, row,
+                 QRect(QPoint(row.left() + 12, row.top() + 5), QPoint(row.right() - 18, row.bottom() - 5)), value,
+                 BitsOf(BracketKind::Brace), selected ? highlight : QColor(0, 255, 0));
+        DrawMark(*painter, row,
+                 QRect(QPoint(row.right() - 9, row.top() + 2), QPoint(row.right() - 6, row.bottom() - 2)), value,
+                 BitsOf(BracketKind::Barline), selected ? highlight : QColor(255, 255, 255));
         const CStaff* staff = m_model.GetStaff(index.row());
         const QRect number(row.left(), row.top() + 6, 32, row.height() - 6);
         painter->drawText(number, Qt::AlignRight | Qt::AlignTop, QString::number(index.row() + 1));
@@ -88,11 +91,18 @@ QPushButton* MakeButton(const char* text)
 } // namespace
 
 CBracketDlg::CBracketDlg(CBracketModel& model, QWidget* parent)
-    : QDialog(parent), m_model(model), m_list(new QListWidget), m_setBracket(MakeButton("[ Set Sel ]")),
-      m_clearBracket(MakeButton("[ Clear Sel ]")), m_setBrace(MakeButton("{ Set Sel }")),
-      m_clearBrace(MakeButton("{ Clear Sel }")), m_setBarline(MakeButton("| Set Sel |")),
-      m_clearBarlines(MakeButton("| Clear All |")), m_clearParts(MakeButton("&Clear Selected Parts")),
-      m_byBrackets(new QCheckBox("Break Barline by Brackets")), m_byStaff(new QCheckBox("Break Barlines by Staff")),
+    : QDialog(parent),
+      m_model(model),
+      m_list(new QListWidget),
+      m_setBracket(MakeButton("[ Set Sel ]")),
+      m_clearBracket(MakeButton("[ Clear Sel ]")),
+      m_setBrace(MakeButton("{ Set Sel }")),
+      m_clearBrace(MakeButton("{ Clear Sel }")),
+      m_setBarline(MakeButton("| Set Sel |")),
+      m_clearBarlines(MakeButton("| Clear All |")),
+      m_clearParts(MakeButton("&Clear Selected Parts")),
+      m_byBrackets(new QCheckBox("Break Barline by Brackets")),
+      m_byStaff(new QCheckBox("Break Barlines by Staff")),
       m_correction(new QCheckBox("Groups &Correction"))
 {
     setWindowTitle("Bracketing Options");
@@ -222,7 +232,8 @@ void CBracketDlg::accept()
     m_list->clearSelection();
     m_list->item(wrong)->setSelected(true);
     const CStaff* staff = m_model.GetStaff(wrong);
-    const QString text = QString("Error at part %1 (\"%2\")").arg(wrong + 1).arg(staff ? ToQString(staff->GetName()) : "");
+    const QString text =
+        QString("Error at part %1 (\"%2\")").arg(wrong + 1).arg(staff ? ToQString(staff->GetName()) : "");
     if (QMessageBox::critical(this, windowTitle(), text, QMessageBox::Retry | QMessageBox::Cancel) ==
         QMessageBox::Cancel)
         reject();

@@ -1,31 +1,16 @@
 #include "ui/dialogs/first_page_dlg.h"
 
 #include "ui/dialogs/dialog_layout.h"
+#include "ui/dialogs/style_fonts.h"
 #include "ui/framework/conversions.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace notavio {
-namespace {
-
-QColor ToQColor(Colour colour)
-{
-    return QColor::fromRgb(static_cast<QRgb>(colour));
-}
-
-Colour ToColour(const QColor& colour)
-{
-    return colour.rgb() & 0xFFFFFF;
-}
-
-} // namespace
-
 CFirstPageDlg::CFirstPageDlg(const THeader& header, QWidget* parent)
     : QDialog(parent),
       m_header(header),
@@ -82,39 +67,9 @@ THeader CFirstPageDlg::GetHeader() const
     return header;
 }
 
-QFont CFirstPageDlg::FontOfStyle(const tagETextStyle& style)
-{
-    QFont font(ToQString(style.face));
-    font.setPixelSize(std::max(std::abs(style.height), 1));
-    font.setWeight(style.weight >= tagETextStyle::kBoldWeight ? QFont::Bold : QFont::Normal);
-    font.setItalic(style.italic);
-    font.setUnderline(style.underline);
-    font.setStrikeOut(style.strikeOut);
-    return font;
-}
-
-void CFirstPageDlg::SetStyleFont(tagETextStyle& style, const QFont& font)
-{
-    style.face = font.family().toStdString().substr(0, tagETextStyle::kMaxFaceLength);
-    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : qRound(font.pointSizeF() * 96 / 72);
-    style.height = -std::max(pixels, 1);
-    style.weight = font.bold() ? tagETextStyle::kBoldWeight : 400;
-    style.italic = font.italic();
-    style.underline = font.underline();
-    style.strikeOut = font.strikeOut();
-}
-
-// The font first, then its colour.
 void CFirstPageDlg::ChooseFont(tagETextStyle& style)
 {
-    bool chosen = false;
-    const QFont font = QFontDialog::getFont(&chosen, FontOfStyle(style), this, "Font", QFontDialog::ScalableFonts);
-    if (!chosen)
-        return;
-    SetStyleFont(style, font);
-    const QColor colour = QColorDialog::getColor(ToQColor(style.colour), this, "Colour");
-    if (colour.isValid())
-        style.colour = ToColour(colour);
+    ChooseStyleFont(this, style);
 }
 
 } // namespace notavio

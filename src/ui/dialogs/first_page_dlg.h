@@ -28,10 +28,6 @@ public:
 
     THeader GetHeader() const;
 
-    // Between a text style and Qt's font; the size of a style is in 1/96 inch.
-    static QFont FontOfStyle(const tagETextStyle& style);
-    static void SetStyleFont(tagETextStyle& style, const QFont& font);
-
 private:
     void ChooseFont(tagETextStyle& style);
 

@@ -17,6 +17,7 @@
 #include "ui/view/print_commands.h"
 #include "ui/view/properties_command.h"
 #include "ui/view/structure_commands.h"
+#include "ui/view/text_styles_command.h"
 #include "ui/view/transpose_command.h"
 
 namespace notavio {
@@ -126,6 +127,7 @@ void AddScoreFeature(CWorkspace& workspace)
     AddHeaderCommand(workspace.Commands());
     AddFormatCommand(workspace.Commands());
     AddStructureCommands(workspace.Commands());
+    AddTextStylesCommand(workspace.Commands());
 }
 
 void RecoverScores(CWorkspace& workspace)
