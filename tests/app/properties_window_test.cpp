@@ -11,6 +11,7 @@
 #include "tests/support/test_score.h"
 #include "ui/dialogs/dyna_chunk_prop_dlg.h"
 #include "ui/dialogs/expression_dlg.h"
+#include "ui/dialogs/stem_prop_dlg.h"
 #include "ui/dialogs/symbol_property_dlgs.h"
 #include "ui/view/properties_command.h"
 
@@ -141,6 +142,27 @@ TEST_F(PropertiesWindow, BarlineChoicesAndSplittingTheLine)
     Command("edit.undo");
     EXPECT_EQ(barline.GetParam(BarlineParam::Hidden), 0);
     EXPECT_FALSE(barline.FindLineStart());
+}
+
+TEST_F(PropertiesWindow, ANoteTakesItsValueAndTheTenutoAmount)
+{
+    CStemChunk* stem = nullptr;
+    Edit([&](CUndoTransaction& transaction) {
+        CStaffTextReader(transaction, *MeasureAt(0).GetStaff()).Read("c4 d4");
+        stem = MeasureAt(0).GetVerticalEvents().front()->GetStems().front();
+        stem->ChangeArticulation(transaction, Articulation::Tenuto, true);
+    });
+    Select(*stem->GetFirstNote());
+    user.Expect<CStemPropDlg>([](CStemPropDlg& dialog) {
+        dialog.findChild<QComboBox*>("duration")->setCurrentIndex(4);
+        dialog.findChild<QSlider*>()->setValue(130);
+        ClickButton(dialog, "OK");
+    });
+    OpenProperties();
+    EXPECT_EQ(stem->GetValue(), NoteValue::Eighth);
+    EXPECT_EQ(stem->GetAttribute(DurationAttribute::TenutoAmount), 30);
+    Command("edit.undo");
+    EXPECT_EQ(stem->GetValue(), NoteValue::Quarter);
 }
 
 TEST_F(PropertiesWindow, AnExpressionTakesTheChosenTerm)

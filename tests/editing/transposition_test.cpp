@@ -4,6 +4,8 @@
 #include "base/settings/properties.h"
 #include "base/settings/setting_table.h"
 #include "base/settings/settings.h"
+#include "model/symbols/guitar_chord_chunk.h"
+#include "model/symbols/spanners/slur_chunk.h"
 #include "model/symbols/spanners/tie_chunk.h"
 #include "tests/support/test_score.h"
 
@@ -263,6 +265,34 @@ TEST(Transposition, PositionsBeyondTheTablesFail)
     const TTransposeRequest request{.type = TransposeType::Clef, .octaves = 2, .adjustStems = false};
     EXPECT_FALSE(Transpose(test, request, {&test.Measure(0)}));
     EXPECT_EQ(KeysIn(test.Measure(0)), (Ints{119, 86}));
+}
+
+TEST(Transposition, ChordSymbolsAndSlurEndsMoveWithTheNotes)
+{
+    CTestScore test({"treble c4 e4 g4 f4"});
+    CUndoTransaction& transaction = test.GetTransaction();
+    CGuitarChordChunk* chord = nullptr;
+    CSlurChunkData* slur = nullptr;
+    {
+        const CUndoGroup group(transaction, "Symbols");
+        TGuitarChord c;
+        c.definition.SetChord({TChordNote::C}, {TChordNote::G}, "maj", "7", "");
+        chord = CGuitarChordChunk::Create(transaction, test.Measure(0), 1000, c);
+        const auto events = test.Measure(0).GetVerticalEvents();
+        slur = CSlurChunkData::Create(transaction, test.Measure(0), events[0]->GetPosition(), test.Measure(0),
+                                      events[2]->GetPosition());
+    }
+    test.FlushChanges();
+    const int chordY = chord->GetY();
+    const int slurStart = slur->GetEndY(SpannerEnd::Start);
+    // To B flat major, down: the F that follows the slur's end must keep its own spelling.
+    ASSERT_TRUE(Transpose(test, KeyChange(-2, TransposeDirection::Down), {&test.Measure(0)}));
+    EXPECT_EQ(chord->GetDefinition().root, (TChordNote{TChordNote::B, false, true}));
+    EXPECT_EQ(chord->GetDefinition().bass, (TChordNote{TChordNote::F}));
+    EXPECT_EQ(chord->GetY(), chordY - ToFine(1));
+    EXPECT_EQ(slur->GetEndY(SpannerEnd::Start), slurStart - ToFine(1));
+    EXPECT_EQ(KeysIn(test.Measure(0)), (Ints{58, 62, 65, 63}));
+    EXPECT_EQ(SignsIn(test.Measure(0)).back(), Accidental::None);
 }
 
 TEST(TransposeSettings, StoredChoicesComeBack)

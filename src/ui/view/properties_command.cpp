@@ -7,6 +7,7 @@
 #include "editing/property_values.h"
 #include "editing/score_wide_changes.h"
 #include "model/operations/undo_transaction.h"
+#include "model/score/measure.h"
 #include "model/score/score.h"
 #include "model/score/system.h"
 #include "model/symbols/barline_chunk.h"
@@ -14,6 +15,8 @@
 #include "model/symbols/key_signature_chunk.h"
 #include "model/symbols/long_chunk.h"
 #include "model/symbols/notes/arpeggio_chunk.h"
+#include "model/symbols/notes/rest_chunk.h"
+#include "model/symbols/notes/stem_chunk.h"
 #include "model/symbols/simple_measure_chunk.h"
 #include "model/symbols/spanners/dynamics_chunk.h"
 #include "model/symbols/spanners/slur_chunk.h"
@@ -24,6 +27,7 @@
 #include "model/symbols/tempo_symbol_chunk.h"
 #include "model/symbols/time_signature_chunk.h"
 #include "ui/dialogs/dyna_chunk_prop_dlg.h"
+#include "ui/dialogs/stem_prop_dlg.h"
 #include "ui/dialogs/symbol_property_dlgs.h"
 #include "ui/dialogs/tempo_dlg.h"
 #include "ui/framework/command_table.h"
@@ -456,6 +460,138 @@ void EditBarline(CNotavio4View& view, CBarlineChunk& barline)
     });
 }
 
+// The attribute that holds the playback of each mark, and whether a symbol has the mark.
+DurationAttribute AttributeOf(StemMark mark)
+{
+    constexpr DurationAttribute kAttributes[] = {DurationAttribute::StaccatoAmount, DurationAttribute::TenutoAmount,
+                                                 DurationAttribute::FermataPercent, DurationAttribute::AccentAmount};
+    return kAttributes[static_cast<int>(mark)];
+}
+
+bool HasMark(const CDurationChunk& symbol, StemMark mark)
+{
+    if (mark == StemMark::Fermata)
+        return symbol.GetFermata() != MarkSide::None;
+    const auto* stem = dynamic_cast<const CStemChunk*>(&symbol);
+    if (!stem)
+        return false;
+    const CStemArticulations& marks = stem->GetArticulations();
+    return (mark == StemMark::Staccato ? marks.staccato
+            : mark == StemMark::Tenuto ? marks.tenuto
+                                       : marks.accent) != MarkSide::None;
+}
+
+TStemDialogInput GetStemInput(const CDurationChunk& symbol, const CStemChunk* stem, const CNoteChunk* note)
+{
+    TStemDialogInput input{.hasStem = stem != nullptr,
+                           .hasNote = note != nullptr,
+                           .noteSelected = note && note->IsSelected(),
+                           .durationCode = symbol.GetDurationCode(),
+                           .dots = symbol.GetDots(),
+                           .headShape = note ? static_cast<int>(note->GetHeadShape()) : 0,
+                           .halfBeam = symbol.GetHookSide() == HookSide::Right ? 1 : 0,
+                           .beamed = symbol.IsBeamed()};
+    if (stem) {
+        const CStemArticulations& marks = stem->GetArticulations();
+        input.ornament = marks.turn != MarkSide::None              ? Ornament::Turn
+                         : marks.invertedMordent != MarkSide::None ? Ornament::UpperMordent
+                         : marks.mordent != MarkSide::None         ? Ornament::LowerMordent
+                                                                   : Ornament::None;
+        input.upperAccidental = marks.upperAccidental;
+        input.lowerAccidental = marks.lowerAccidental;
+    }
+    for (const StemMark mark : {StemMark::Staccato, StemMark::Tenuto, StemMark::Fermata, StemMark::Accent}) {
+        const bool applies = mark == StemMark::Fermata || stem;
+        input.playback[static_cast<std::size_t>(mark)] = applies ? symbol.GetAttribute(AttributeOf(mark)) : 0;
+        input.present[static_cast<std::size_t>(mark)] = HasMark(symbol, mark);
+    }
+    return input;
+}
+
+void ChangeHeads(CUndoTransaction& transaction, const CNoteChunk& note, const TStemDialogResult& result)
+{
+    const auto shape = static_cast<HeadShape>(result.headShape);
+    const auto change = [&](CNoteChunk& target) {
+        if (target.GetHeadShape() != shape)
+            target.ChangeHeadShape(transaction, shape);
+    };
+    const CStemChunk& stem = *note.GetStem();
+    for (CNoteChunk* other : CollectAll<CNoteChunk>(transaction.GetScore())) {
+        const CStemChunk* otherStem = other->GetStem();
+        const bool similar = result.similarValues && otherStem && otherStem->GetStaff() == stem.GetStaff() &&
+                             otherStem->GetValue() == stem.GetValue() && otherStem->GetDots() == stem.GetDots();
+        const bool selected = result.selectedNotes && other->IsSelected() &&
+                              other->GetMeasure()->GetPart() == note.GetMeasure()->GetPart();
+        if (other == &note || similar || selected)
+            change(*other);
+    }
+}
+
+void ChangeMarks(CUndoTransaction& transaction, CDurationChunk& symbol, const TStemDialogResult& result)
+{
+    for (const StemMark mark : {StemMark::Fermata, StemMark::Accent, StemMark::Staccato, StemMark::Tenuto}) {
+        const auto entry = std::ranges::find(result.marks, mark, &TMarkPlayback::mark);
+        if (entry == result.marks.end() || !HasMark(symbol, mark))
+            continue;
+        const int code = MarkPlaybackCode(mark, entry->value, entry->dontUse);
+        const DurationAttribute attribute = AttributeOf(mark);
+        std::vector<CDurationChunk*> targets{&symbol};
+        if (entry->applyToAll)
+            targets = CollectAll<CDurationChunk>(transaction.GetScore());
+        for (CDurationChunk* target : targets)
+            if (HasMark(*target, mark) && target->GetAttribute(attribute) != code)
+                target->ChangeAttribute(transaction, attribute, code);
+    }
+}
+
+void EditNoteRest(CNotavio4View& view, CDurationChunk& symbol, CNoteChunk* clickedNote)
+{
+    auto* stem = dynamic_cast<CStemChunk*>(&symbol);
+    if (!stem && !dynamic_cast<CRestChunk*>(&symbol))
+        return;
+    CNoteChunk* note =
+        stem && stem->GetDurationCode() >= 3 ? (clickedNote ? clickedNote : stem->GetFirstNote()) : nullptr;
+    CStemPropDlg dialog(GetStemInput(symbol, stem, note), &view);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const TStemDialogResult result = dialog.GetResult();
+    Record(view, "Properties", [&](CUndoTransaction& transaction) {
+        if (note)
+            ChangeHeads(transaction, *note, result);
+        const int hook = symbol.GetHookSide() == HookSide::Right ? 1 : 0;
+        if (stem && stem->GetDurationCode() >= 5 && result.halfBeam != hook)
+            symbol.ChangeAttribute(transaction, DurationAttribute::HookSide, result.halfBeam);
+        if (result.durationCode != symbol.GetDurationCode())
+            symbol.ChangeDurationCode(transaction, NoteValueOfCode(result.durationCode));
+        if (result.dots != symbol.GetDots())
+            symbol.ChangeDots(transaction, result.dots);
+        ChangeMarks(transaction, symbol, result);
+        if (stem) {
+            CStemArticulations marks = stem->GetArticulations();
+            marks.upperAccidental = result.upperAccidental;
+            marks.lowerAccidental = result.lowerAccidental;
+            if (!(marks == stem->GetArticulations()))
+                stem->ReplaceArticulations(transaction, marks);
+        }
+    });
+}
+
+void EditNote(CNotavio4View& view, CNoteChunk& note)
+{
+    if (CStemChunk* stem = note.GetStem())
+        EditNoteRest(view, *stem, &note);
+}
+
+void EditStem(CNotavio4View& view, CStemChunk& stem)
+{
+    EditNoteRest(view, stem, nullptr);
+}
+
+void EditRest(CNotavio4View& view, CRestChunk& rest)
+{
+    EditNoteRest(view, rest, nullptr);
+}
+
 void EditExpression(CNotavio4View& view, CExpressionChunk& expression)
 {
     ChangeExpression(view, expression);
@@ -476,13 +612,23 @@ bool Dispatch(CNotavio4View* view, CScoreObject& symbol)
         return false; // shows no metronome value
     // The first that takes the symbol opens its dialog.
     const std::function<bool()> handlers[] = {
-        [&] { return Try(view, symbol, EditTempoMark); },       [&] { return Try(view, symbol, EditArpeggio); },
-        [&] { return Try(view, symbol, EditTrill); },           [&] { return Try(view, symbol, EditKeySignature); },
-        [&] { return Try(view, symbol, EditTimeSignature); },   [&] { return Try(view, symbol, EditBarline); },
-        [&] { return Try(view, symbol, EditTuplet); },          [&] { return Try(view, symbol, EditHairpin); },
-        [&] { return Try(view, symbol, EditCrescendoSymbol); }, [&] { return Try(view, symbol, EditSlur); },
-        [&] { return Try(view, symbol, EditDynamicMarking); },  [&] { return Try(view, symbol, EditTempoSpan); },
-        [&] { return Try(view, symbol, EditTempoMarking); },    [&] { return Try(view, symbol, EditExpression); },
+        [&] { return Try(view, symbol, EditTempoMark); },
+        [&] { return Try(view, symbol, EditArpeggio); },
+        [&] { return Try(view, symbol, EditTrill); },
+        [&] { return Try(view, symbol, EditKeySignature); },
+        [&] { return Try(view, symbol, EditTimeSignature); },
+        [&] { return Try(view, symbol, EditBarline); },
+        [&] { return Try(view, symbol, EditTuplet); },
+        [&] { return Try(view, symbol, EditHairpin); },
+        [&] { return Try(view, symbol, EditCrescendoSymbol); },
+        [&] { return Try(view, symbol, EditSlur); },
+        [&] { return Try(view, symbol, EditDynamicMarking); },
+        [&] { return Try(view, symbol, EditTempoSpan); },
+        [&] { return Try(view, symbol, EditTempoMarking); },
+        [&] { return Try(view, symbol, EditExpression); },
+        [&] { return Try(view, symbol, EditNote); },
+        [&] { return Try(view, symbol, EditStem); },
+        [&] { return Try(view, symbol, EditRest); },
     };
     return std::ranges::any_of(handlers, [](const std::function<bool()>& handler) { return handler(); });
 }

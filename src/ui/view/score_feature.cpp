@@ -9,11 +9,15 @@
 #include "ui/framework/workspace.h"
 #include "ui/view/engine/page_position.h"
 #include "ui/view/export_commands.h"
+#include "ui/view/format_command.h"
 #include "ui/view/goto_command.h"
+#include "ui/view/header_command.h"
 #include "ui/view/notavio4_doc.h"
 #include "ui/view/notavio4_view.h"
 #include "ui/view/print_commands.h"
 #include "ui/view/properties_command.h"
+#include "ui/view/structure_commands.h"
+#include "ui/view/text_styles_command.h"
 #include "ui/view/transpose_command.h"
 
 namespace notavio {
@@ -131,6 +135,10 @@ void AddScoreFeature(CWorkspace& workspace)
     AddTransposeCommand(workspace.Commands());
     AddPropertiesCommand(workspace.Commands());
     AddGoToCommand(workspace.Commands());
+    AddHeaderCommand(workspace.Commands());
+    AddFormatCommand(workspace.Commands());
+    AddStructureCommands(workspace.Commands());
+    AddTextStylesCommand(workspace.Commands());
 }
 
 void RecoverScores(CWorkspace& workspace)
