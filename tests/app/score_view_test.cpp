@@ -82,6 +82,18 @@ TEST_F(ScoreView, SavedScoreReopensAndADamagedOneIsRefused)
     EXPECT_EQ(Workspace().GetDocuments().size(), 1u);
 }
 
+TEST_F(ScoreView, CancelledLoadGivesNoDocumentEvenWhenTheReaderFinished)
+{
+    user.Expect<CProgressDlg>([](CProgressDlg& dialog) { ClickButton(dialog, "Cancel"); });
+    const TDocumentResult document = CNotavio4Doc::Build("Loading", [](CScoreDocument&, IProgress& progress) {
+        while (!progress.IsCancelled())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return CStatus();
+    });
+    ASSERT_FALSE(document);
+    EXPECT_TRUE(document.Error().cancelled);
+}
+
 TEST_F(ScoreView, NewScoreTakesTheDefaultPaper)
 {
     AppSettings().Set(setting::kDefaultPaper, setting::Paper::A4);

@@ -59,11 +59,13 @@ std::shared_ptr<CNotavio4Doc> CNotavio4Doc::CreateNew()
 TDocumentResult CNotavio4Doc::Build(const QString& text, const Builder& builder)
 {
     auto document = std::make_shared<CNotavio4Doc>();
-    const CStatus status = document->RunJob(text, [&](IProgress& progress) {
+    const CStatus status = document->RunJob(text, [&](IProgress& progress) -> CStatus {
         const CStatus built = builder(document->GetModel(), progress);
-        if (built)
-            document->GetModel().FlushChanges();
-        return built;
+        if (!built)
+            return built;
+        document->GetModel().FlushChanges();
+        // Nobody has the document yet, so a cancel that came while its last steps were uncounted still holds.
+        return progress.IsCancelled() ? TError::Cancelled() : built;
     });
     if (!status)
         return status.Error();
