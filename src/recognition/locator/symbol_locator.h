@@ -2,6 +2,7 @@
 // whether some ink already belongs to another sign. A locator lives exactly as long as its page.
 #pragma once
 
+#include "recognition/arcs/arche_recognizer.h"
 #include "recognition/locator/sign_managers.h"
 #include "recognition/marks/arpeggio_list.h"
 #include "recognition/marks/shape_symbol.h"
@@ -25,8 +26,11 @@ public:
     CLocMgrLongPedal longPedals;
     TMarkCandidates marks; // Dynamics and pedal marks.
     TArpeggioList arpeggios;
+    CLocMgrOctaveLines octaveLines;
+    CLocMgrTabChords tabChords;
     TStemTables stemTables; // One for each staff from the moment the first is loaded.
     CLocMgrBeam beams{stemTables};
+    CArcheRecognizer arcs; // Slurs, ties, wedges, tuplets and endings.
 
     // Throws CLocExc_BadNumStave for a staff without a table.
     CStaffStemTable& GetStaffStems(int staff);
@@ -37,12 +41,16 @@ public:
 
     // Where the rectangle can be changed, a hit replaces it by the rectangle of the sign that was hit.
     bool HitsGuitarFrame(TRect& rect) const;
+    // On a chord diagram, or in the band of its own height above it where its name is printed.
+    bool HitsGuitarChord(const TRect& rect) const;
     bool HitsTimeSignature(TRect& rect) const;
     bool HitsClef(TRect& rect) const;
     bool HitsBeam(TRect& rect) const;
     bool HitsFermata(const TRect& rect) const;
     bool HitsLongPedal(const TRect& rect) const;
-    bool HitsDynamicOrPedal(const TRect& rect) const { return marks.HitsAny(rect); }
+    // Any mark but fp, whose letters a text reader would not take for a word of its own.
+    bool HitsDynamicOrPedal(const TRect& rect) const { return marks.HitsAnyButFp(rect); }
+    bool HitsOctaveLine(const TRect& rect) const;
 };
 
 } // namespace notavio

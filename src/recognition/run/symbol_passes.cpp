@@ -4,10 +4,15 @@
 #include "recognition/builder/apply_symbols.h"
 #include "recognition/builder/erase_passes.h"
 #include "recognition/locator/loc_exc.h"
+#include "recognition/locator/symbol_locator.h"
+#include "recognition/marks/octave_lines.h"
 #include "recognition/marks/sign_passes.h"
 #include "recognition/notes/note_passes.h"
+#include "recognition/notes/tab_digits.h"
 #include "recognition/page/page_state.h"
+#include "recognition/signatures/signature_pass.h"
 #include "recognition/text/page_text.h"
+#include "recognition/text/text_placing.h"
 
 #include <iterator>
 
@@ -22,6 +27,11 @@ void OnPage(TPageState& page, IProgress&)
     Pass(page);
 }
 
+void LocateArcs(TPageState& page)
+{
+    page.locator->arcs.LocatePage(page);
+}
+
 template <auto Pass>
 void OnEachStaff(TPageState& page, IProgress& progress)
 {
@@ -31,6 +41,7 @@ void OnEachStaff(TPageState& page, IProgress& progress)
 
 constexpr TPass kPasses[] = {
     RecognizePageText,
+    OnPage<FindSignatures>,
     ScanSymbols,
     OnEachStaff<LoadStaffStems>,
     OnPage<ShareCrossStaffStems>,
@@ -38,12 +49,15 @@ constexpr TPass kPasses[] = {
     OnPage<FindNotes>,
     OnPage<CleanUpStems>,
     OnPage<FindGraceNotes>,
+    OnPage<ReadTabDigits>,
+    OnPage<FindOctaveLines>,
     OnPage<EraseLocatedSymbols>,
     RecheckSigns,
     // From here on the page is whole again.
     OnPage<SwapSavedPage>,
-    OnPage<DropTextDynamics>,
     OnPage<AddNoteFindings>,
+    OnPage<LocateArcs>,
+    OnPage<DropTextDynamics>,
 };
 
 } // namespace
@@ -62,6 +76,7 @@ bool LocateSymbols(TPageState& page, IProgress& progress)
 void MakeSymbols(TPageState& page, CScoreBuilder& builder)
 {
     ApplyAll(page, builder);
+    RecognizeChordSymbols(page, builder);
 }
 
 } // namespace notavio

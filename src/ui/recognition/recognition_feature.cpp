@@ -21,9 +21,11 @@ namespace {
 
 constexpr const char* kPageFileExtensions[] = {".tif", ".tiff", ".bmp", ".pdf"};
 
-// The report comes once the score stands in its window.
+// The report comes once the score stands in its window, unless the user has turned it off.
 void ReportSystemsLater(const TRecogSystemStats& stats)
 {
+    if (!AppSettings().Get(setting::kShowSystemReport))
+        return;
     const auto report = [stats] { ShowSystemReport(stats, GetDialogParent()); };
     QMetaObject::invokeMethod(qApp, report, Qt::QueuedConnection);
 }

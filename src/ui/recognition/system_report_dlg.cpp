@@ -45,8 +45,6 @@ bool CSummaryAfterRecogDlg::IsDoNotShowChecked() const
 
 void ShowSystemReport(const TRecogSystemStats& stats, QWidget* parent)
 {
-    if (!AppSettings().Get(setting::kShowSystemReport))
-        return;
     CSummaryAfterRecogDlg dialog(stats, parent);
     dialog.exec();
     if (dialog.IsDoNotShowChecked())

@@ -22,7 +22,7 @@ private:
     QCheckBox* m_doNotShow;
 };
 
-// Shows the report unless the user has turned it off, and turns it off when asked to.
+// Shows the report, and turns the report off for good when the user asks to.
 void ShowSystemReport(const TRecogSystemStats& stats, QWidget* parent);
 
 } // namespace notavio
