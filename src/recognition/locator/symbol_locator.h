@@ -48,8 +48,8 @@ public:
     bool HitsBeam(TRect& rect) const;
     bool HitsFermata(const TRect& rect) const;
     bool HitsLongPedal(const TRect& rect) const;
-    // Any mark but fp, whose letters a text reader would not take for a word of its own.
-    bool HitsDynamicOrPedal(const TRect& rect) const { return marks.HitsAnyButFp(rect); }
+    // fp too: a text reader that reads it as a word would make the mark a second time.
+    bool HitsDynamicOrPedal(const TRect& rect) const { return marks.HitsAny(rect); }
     bool HitsOctaveLine(const TRect& rect) const;
 };
 

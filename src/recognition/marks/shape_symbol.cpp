@@ -188,10 +188,10 @@ CPedalStar::CPedalStar()
 {
 }
 
-bool TMarkCandidates::HitsAnyButFp(const TRect& rect) const
+bool TMarkCandidates::HitsAny(const TRect& rect) const
 {
     for (const CSymbol* candidate : All()) {
-        if (candidate != &fp && candidate->HasMeetingItem(rect))
+        if (candidate->HasMeetingItem(rect))
             return true;
     }
     return false;

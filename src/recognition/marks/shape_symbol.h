@@ -144,8 +144,8 @@ struct TMarkCandidates {
     {
         return {&pppp, &ppp, &pp, &p, &mp, &fp, &mf, &f, &ff, &fff, &ffff, &sf, &sfz, &ped, &star};
     }
-    // True when a mark meets the rectangle, edges included; fp is not asked.
-    bool HitsAnyButFp(const TRect& rect) const;
+    // True when a mark meets the rectangle, edges included.
+    bool HitsAny(const TRect& rect) const;
     void RemoveAll();
 };
 
