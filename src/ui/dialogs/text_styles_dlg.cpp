@@ -104,8 +104,13 @@ void CTextStylesLibDialog::reject()
 }
 
 CTextStylesDlg::CTextStylesDlg(const CETextStyleMgr& table, const QString& exampleText, QWidget* parent)
-    : QDialog(parent), m_work(table), m_exampleText(exampleText), m_list(new QListWidget), m_example(new QLabel),
-      m_add(new QPushButton("Add style...")), m_delete(new QPushButton("Delete style")),
+    : QDialog(parent),
+      m_work(table),
+      m_exampleText(exampleText),
+      m_list(new QListWidget),
+      m_example(new QLabel),
+      m_add(new QPushButton("Add style...")),
+      m_delete(new QPushButton("Delete style")),
       m_save(new QPushButton("Save Style..."))
 {
     setWindowTitle("Text style");
@@ -241,9 +246,9 @@ void CTextStylesDlg::DeleteStyle()
         QMessageBox::warning(this, windowTitle(), QString("You cannot delete standard '%1' style!").arg(name));
         return;
     }
-    QMessageBox::warning(this, windowTitle(),
-                         QString("All texts associated with '%1' style will be associated with default style.\n")
-                             .arg(name));
+    QMessageBox::warning(
+        this, windowTitle(),
+        QString("All texts associated with '%1' style will be associated with default style.\n").arg(name));
     const int row = m_list->currentRow();
     m_work.Delete(m_current);
     FillList();
