@@ -91,8 +91,7 @@ CStatus ChangeStaffKind(CUndoTransaction& transaction, CStaff& staff, const TRan
         first.GetLineCount() == kind.lineCount)
         return {};
     // Notes are written differently on a tablature; they are not rewritten here.
-    const bool toOrFromTablature =
-        (kind.group == StaffKindGroup::Tablature) != (before == StaffKindGroup::Tablature);
+    const bool toOrFromTablature = (kind.group == StaffKindGroup::Tablature) != (before == StaffKindGroup::Tablature);
     if (toOrFromTablature && HoldsNotes(staff))
         return TError{"A staff that holds notes cannot be turned into a tablature or back."};
     if (before != kind.group) {

@@ -16,10 +16,17 @@
 namespace notavio {
 
 CStaffPropDlg::CStaffPropDlg(const QString& partName, bool hasRow, QWidget* parent)
-    : QDialog(parent), m_hasRow(hasRow), m_scope(new QComboBox), m_visibility(new QCheckBox("Visibility")),
-      m_hide(new QRadioButton("Hide Staff")), m_show(new QRadioButton("Show Staff")),
-      m_lineSpacing(new QCheckBox("Apply current line spacing")), m_staffType(new QCheckBox("Apply staff type")),
-      m_kind(new QComboBox), m_setBars(new QCheckBox("Set number of measures")), m_bars(new QSpinBox)
+    : QDialog(parent),
+      m_hasRow(hasRow),
+      m_scope(new QComboBox),
+      m_visibility(new QCheckBox("Visibility")),
+      m_hide(new QRadioButton("Hide Staff")),
+      m_show(new QRadioButton("Show Staff")),
+      m_lineSpacing(new QCheckBox("Apply current line spacing")),
+      m_staffType(new QCheckBox("Apply staff type")),
+      m_kind(new QComboBox),
+      m_setBars(new QCheckBox("Set number of measures")),
+      m_bars(new QSpinBox)
 {
     setWindowTitle("Staff properties");
     m_scope->addItems({"All parts in all systems", "Entire part", "System+", "Current staffline or system"});
