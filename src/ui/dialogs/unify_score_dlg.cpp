@@ -11,13 +11,17 @@
 namespace notavio {
 
 CUnifyScoreDlg::CUnifyScoreDlg(const TUnifyChoices& choices, QWidget* parent)
-    : QDialog(parent), m_keys(new QCheckBox("Unify Key Signatures")), m_times(new QCheckBox("Unify Time Signatures")),
-      m_clefs(new QCheckBox("Unify Clef Signs")), m_spacing(new QCheckBox("Unify System, Staff and Line Spacing")),
+    : QDialog(parent),
+      m_keys(new QCheckBox("Unify Key Signatures")),
+      m_times(new QCheckBox("Unify Time Signatures")),
+      m_clefs(new QCheckBox("Unify Clef Signs")),
+      m_spacing(new QCheckBox("Unify System, Staff and Line Spacing")),
       m_noLaunch(new QCheckBox("Do not launch Unify Score after Recognition")),
       m_topmost(new QRadioButton("Based on Topmost Staffline")),
       m_firstMeasure(new QRadioButton("Based on First Measure")),
       m_activeSystem(new QRadioButton("Based on active System")),
-      m_firstSystem(new QRadioButton("Based on 1st System")), m_parse(new QCheckBox("Parse for changes"))
+      m_firstSystem(new QRadioButton("Based on 1st System")),
+      m_parse(new QCheckBox("Parse for changes"))
 {
     setWindowTitle("Unify Score");
     auto* layout = new QVBoxLayout(this);
@@ -37,7 +41,8 @@ CUnifyScoreDlg::CUnifyScoreDlg(const TUnifyChoices& choices, QWidget* parent)
     layout->addLayout(grid);
     layout->addWidget(m_noLaunch);
     AddOkCancel(*this, *layout);
-    for (const auto& [first, second] : {std::pair(m_topmost, m_firstMeasure), std::pair(m_activeSystem, m_firstSystem)}) {
+    for (const auto& [first, second] :
+         {std::pair(m_topmost, m_firstMeasure), std::pair(m_activeSystem, m_firstSystem)}) {
         auto* group = new QButtonGroup(this);
         group->addButton(first);
         group->addButton(second);

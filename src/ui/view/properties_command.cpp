@@ -32,6 +32,7 @@
 #include "ui/dialogs/tempo_dlg.h"
 #include "ui/framework/command_table.h"
 #include "ui/framework/conversions.h"
+#include "ui/framework/messages.h"
 #include "ui/view/expression_command.h"
 #include "ui/view/notavio4_doc.h"
 #include "ui/view/notavio4_view.h"
@@ -652,12 +653,14 @@ bool EditSymbolProperties(CNotavio4View& view, CScoreObject& symbol)
 
 void AddPropertiesCommand(CCommandTable& commands)
 {
+    // Looking for the selection walks the whole score, which is too slow for every update of the menus.
     commands.Add<CNotavio4View>({"edit.properties", "P&roperties...", "Edit:50", "Alt+Return"})
         .Run([](CNotavio4View& view) {
             if (CScoreObject* symbol = FindPropertiesTarget(view.GetScore()))
                 EditSymbolProperties(view, *symbol);
-        })
-        .EnabledIf([](CNotavio4View& view) { return FindPropertiesTarget(view.GetScore()) != nullptr; });
+            else
+                ShowMessageBox("Please select a symbol first.");
+        });
 }
 
 } // namespace notavio
