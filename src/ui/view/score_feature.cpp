@@ -37,6 +37,16 @@ void AddEnfFileType(CFileTypes& types)
     types.AddWriter({"Notavio scores", {".enf"}, isScore, write});
 }
 
+void AddMusicXmlFileType(CFileTypes& types)
+{
+    const auto isScore = [](const CDocument& document) { return dynamic_cast<const Doc*>(&document) != nullptr; };
+    const auto write = [](CDocument& document, const std::filesystem::path& path) {
+        return static_cast<Doc&>(document).ExportMusicXml(path);
+    };
+    types.AddReader({"MusicXML files", {".xml", ".musicxml"}, Doc::OpenMusicXml});
+    types.AddWriter({"MusicXML files", {".xml"}, isScore, write, true});
+}
+
 QString NameStep(const char* verb, const std::vector<std::string>& titles)
 {
     return titles.empty() ? verb : verb + (" " + ToQString(titles.front()).replace("&", "&&"));
@@ -118,6 +128,7 @@ void AddShowCommands(CCommandTable& commands)
 void AddScoreFeature(CWorkspace& workspace)
 {
     AddEnfFileType(workspace.FileTypes());
+    AddMusicXmlFileType(workspace.FileTypes());
     AddDocumentCommands(workspace.Commands());
     AddExportCommands(workspace.Commands());
     AddPageCommands(workspace.Commands());
