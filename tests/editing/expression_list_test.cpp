@@ -1,6 +1,5 @@
 #include "editing/expression_list.h"
 
-
 #include <gtest/gtest.h>
 
 namespace notavio {
