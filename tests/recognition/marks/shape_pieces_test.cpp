@@ -1,4 +1,5 @@
 // The pieces under the free-sign recognisers: shape moments, the scanner's cuts and the block rests.
+#include "base/progress.h"
 #include "images/image.h"
 #include "ocr/text_recognizer.h"
 #include "recognition/locator/symbol_locator.h"
@@ -6,6 +7,7 @@
 #include "recognition/marks/sign_passes.h"
 #include "recognition/marks/symbol_scanner.h"
 #include "recognition/notes/hollow_head_finder.h"
+#include "recognition/notes/note_passes.h"
 #include "recognition/notes/stave_params.h"
 #include "recognition/page/page_state.h"
 #include "recognition/page/shape_moments.h"
@@ -200,6 +202,49 @@ TEST(HollowHeads, ABoxLowerThanASliceIsTestedWhole)
     CHollowHeadFinder finder(page);
     EXPECT_FALSE(finder.FindHeads({600, 262, 610, 268}, 0, params));
     EXPECT_FALSE(finder.FindHeads({600, 262, 610, 268}, CHollowHeadFinder::kMaxStaves, params));
+}
+
+} // namespace
+} // namespace notavio
+
+namespace notavio {
+namespace {
+
+// Two stems that overlap have both taken the fermata above them; only one may keep it.
+TEST(SignRecheck, OfTwoStemsWithOneFermataTheOneNearerToItsNotesKeepsIt)
+{
+    struct TCase {
+        int rightTop; // Of the fermata of the right stem, which comes first in the table.
+        int leftTop;
+        bool rightKeeps;
+        bool leftKeeps;
+    };
+    const TCase cases[] = {
+        {260, 280, false, true}, // The right one stands higher above its stem.
+        {280, 260, true, false},
+        {270, 270, true, false}, // Equal: the later, left one gives it up.
+    };
+    for (const TCase& c : cases) {
+        TDrawnStaff staff{.top = 400};
+        CImage image = BlankPage(900);
+        DrawStaff(image, staff);
+        TPageState page(image, 300);
+        ASSERT_TRUE(FindStaves(page));
+        LoadStaffStems(page, 0);
+        CStaffStemTable& table = page.locator->GetStaffStems(0);
+        CLocStem right({1010, 300, 1013, 420});
+        CLocStem left({1000, 300, 1003, 420});
+        right.bounds = {1000, 300, 1030, 420};
+        left.bounds = {990, 300, 1020, 420};
+        right.marks[StemMark::FermataAbove] = TRect{995, c.rightTop, 1035, 290};
+        left.marks[StemMark::FermataAbove] = TRect{990, c.leftTop, 1030, 292};
+        table.stems = {right, left};
+
+        CProgress progress;
+        RecheckSigns(page, progress);
+        EXPECT_EQ(table.stems[0].marks[StemMark::FermataAbove].has_value(), c.rightKeeps) << c.rightTop;
+        EXPECT_EQ(table.stems[1].marks[StemMark::FermataAbove].has_value(), c.leftKeeps) << c.rightTop;
+    }
 }
 
 } // namespace
