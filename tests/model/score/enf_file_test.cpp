@@ -185,8 +185,11 @@ TEST(PartCopy, OfMarkedSymbolsKeepsTheGridAndDropsHalfSpanners)
     EXPECT_EQ(buffer.Grid().GetSystemCount(), source.Grid().GetSystemCount());
     EXPECT_EQ(buffer.All<CNoteChunk>().size(), 5u);
     EXPECT_EQ(buffer.All<CNoteChunk>().at(3)->GetKey(), 70) << "the clef and the key come along";
-    ASSERT_EQ(buffer.All<CLongChunkData>().size(), 1u);
-    EXPECT_EQ(buffer.All<CLongChunkData>().front()->GetTag(), tag::kBeam);
+    std::vector<std::string> kinds;
+    for (const CLongChunkData* spanner : buffer.All<CLongChunkData>())
+        kinds.push_back(TagText(spanner->GetTag()));
+    // A spanner that begins in the marked measure comes whole; one that only ends on another staff stays behind.
+    EXPECT_THAT(kinds, testing::UnorderedElementsAre("bea-", "tup-", "oss-"));
 }
 
 } // namespace
