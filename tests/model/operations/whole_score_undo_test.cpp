@@ -61,13 +61,14 @@ public:
     void Edit()
     {
         const CUndoGroup group(m_transaction, "Random edit");
-        switch (Below(8)) {
+        switch (Below(9)) {
         case 0: return EditGrid();
         case 1: return AddSign();
         case 2: return EditSymbol();
         case 3: return With<CScoreObject>([this](CScoreObject& object) { DeleteUnlessPart(object); });
         case 4:
         case 5: return AddNote();
+        case 6: return EditSpanner();
         default: return EditNote();
         }
     }
@@ -136,6 +137,25 @@ private:
                 symbol.Hide(m_transaction, !symbol.IsHidden());
             else if (!symbol.IsLongChunkEnd())
                 symbol.SetPositionUndoable(m_transaction, Below(kMeasureSpan));
+        });
+    }
+
+    void EditSpanner()
+    {
+        With<CLongChunkData>([this](CLongChunkData& spanner) {
+            switch (Below(6)) {
+            case 0: spanner.Hide(m_transaction, !spanner.IsHidden()); break;
+            case 1: spanner.ChangeVoice(m_transaction, Below(5) - 1); break;
+            case 2: spanner.ChangePrimaryValue(m_transaction, Below(64)); break;
+            case 3: spanner.ChangeUncommonName(m_transaction, Below(2) ? "" : "poco a poco"); break;
+            case 4:
+                if (spanner.HasPlacement())
+                    spanner.ChangeBasePitch(m_transaction, FineOfStep(Below(24) - 8));
+                break;
+            default:
+                if (CLongChunkEnd* marker = Below(2) ? spanner.GetStartMarker() : spanner.GetEndMarker())
+                    marker->SetPositionUndoable(m_transaction, Below(kMeasureSpan));
+            }
         });
     }
 
