@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base/geometry.h"
+#include "model/score/tools.h"
 #include "ui/framework/scroll_zoom_view.h"
 #include "ui/framework/view_ruler.h"
 
@@ -50,6 +51,20 @@ public:
     // Marks a symbol as sounding or silent again, and follows a sounding one through the pages.
     void ShowPlaying(CChunk& symbol, bool sounding);
 
+    // The palette tools and the edit modes (notavio4_view_tools.cpp).
+    void OnToolCommand(int command);
+    void SetEditMode(EditMode mode);
+    // In Delete mode: away with the tool, to delete whatever is clicked, or back with it.
+    void ToggleDeleteTool();
+    void FlipStemDirection();
+    void ToggleHiddenSymbols();
+    // The keys of the dot and multiple-tie tools swap Insert and Delete when the tool is current already.
+    void ChooseToolByKey(Tool tool);
+    void CycleBeamTool();
+    void ToggleClusterTool();
+    void ShowToolCursor();
+    void RefreshCursor(bool override);
+
 protected:
     void OnInitialUpdate() override;
     void OnDraw(QPainter& painter, const QRect& area) override;
@@ -61,6 +76,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     QRect GetRulerPage() const override;
@@ -72,6 +89,8 @@ private:
     void UpdateScrollSizes();
     void UpdateStatusBar();
     void ShowPosition(QPoint point);
+    void TrackPointer(QPoint client);
+    void Click(QPoint client, Qt::MouseButton button);
     CViewRuler* GetDraggedRuler();
 
     CEMFSplitter& m_splitter;

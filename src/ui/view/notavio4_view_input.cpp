@@ -4,7 +4,9 @@
 #include "ui/framework/status_bar.h"
 #include "ui/framework/workspace.h"
 #include "ui/view/engine/page_position.h"
+#include "ui/view/notavio4_doc.h"
 #include "ui/view/notavio4_view.h"
+#include "ui/view/palettes/palette_set.h"
 
 #include <QMouseEvent>
 
@@ -20,12 +22,45 @@ CViewRuler* CNotavio4View::GetDraggedRuler()
 void CNotavio4View::mousePressEvent(QMouseEvent* event)
 {
     const QPoint client = event->position().toPoint();
-    if (event->button() != Qt::LeftButton)
+    if (client.y() < GetMargins().y() || client.x() < GetMargins().x()) {
+        if (event->button() != Qt::LeftButton)
+            return;
+        if (client.y() < GetMargins().y())
+            m_horizontalRuler.Press(client);
+        else
+            m_verticalRuler.Press(client);
         return;
-    if (client.y() < GetMargins().y())
-        m_horizontalRuler.Press(client);
-    else if (client.x() < GetMargins().x())
-        m_verticalRuler.Press(client);
+    }
+    if (!IsImagePane() && GetContentRect().contains(client) && !GetDocument().IsBusy())
+        Click(client, event->button());
+}
+
+void CNotavio4View::Click(QPoint client, Qt::MouseButton button)
+{
+    if (button != Qt::LeftButton && button != Qt::RightButton)
+        return;
+    setFocus();
+    CPaletteSet& palette = PaletteSet();
+    const ScorePoint point = ScorePoint::FromDevice(ToPoint(ClientToDocument(client)), m_engine->GetContext());
+    m_engine->HitTest(point, false);
+    if (palette.HasMode(EditMode::Insert))
+        m_engine->InsertClick(point, button == Qt::LeftButton);
+    else if (palette.HasMode(EditMode::Delete) && button == Qt::LeftButton)
+        m_engine->DeleteClick(point);
+    else
+        return;
+    GetDocument().FinishEdit();
+    TrackPointer(client);
+}
+
+void CNotavio4View::TrackPointer(QPoint client)
+{
+    const ScorePoint point = ScorePoint::FromDevice(ToPoint(ClientToDocument(client)), m_engine->GetContext());
+    const bool rowChanged = m_engine->HitTest(point, false);
+    m_engine->UpdateStemPreview(point);
+    m_engine->UpdateInsertPreview(point);
+    if (rowChanged)
+        OnPositionChanged();
 }
 
 void CNotavio4View::mouseMoveEvent(QMouseEvent* event)
@@ -34,9 +69,8 @@ void CNotavio4View::mouseMoveEvent(QMouseEvent* event)
     if (CViewRuler* ruler = GetDraggedRuler()) {
         ruler->Drag(client);
         update();
-    } else if (!IsImagePane() && GetContentRect().contains(client)) {
-        if (m_engine->FollowPointer(ToPoint(ClientToDocument(client))))
-            OnPositionChanged();
+    } else if (!IsImagePane() && GetContentRect().contains(client) && !GetDocument().IsBusy()) {
+        TrackPointer(client);
         ShowPosition(ClientToDocument(client));
     }
     CScrollZoomView::mouseMoveEvent(event);
@@ -53,6 +87,25 @@ void CNotavio4View::mouseReleaseEvent(QMouseEvent* event)
 void CNotavio4View::leaveEvent(QEvent*)
 {
     Workspace().StatusBar().SetPaneText(StatusPane::Position, {});
+    if (!IsImagePane()) {
+        m_engine->HideInsertPreview();
+        m_engine->DropHotItem();
+    }
+}
+
+void CNotavio4View::keyPressEvent(QKeyEvent* event)
+{
+    // Caps Lock cannot be asked for everywhere, so the view follows its presses.
+    if (event->key() == Qt::Key_CapsLock)
+        PaletteSet().SetCapsLock(!PaletteSet().IsCapsLockOn());
+    CScrollZoomView::keyPressEvent(event);
+}
+
+void CNotavio4View::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Shift && !IsImagePane())
+        PaletteSet().IsTemporaryNudge(false);
+    CScrollZoomView::keyReleaseEvent(event);
 }
 
 } // namespace notavio

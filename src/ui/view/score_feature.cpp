@@ -11,6 +11,8 @@
 #include "ui/view/export_commands.h"
 #include "ui/view/notavio4_doc.h"
 #include "ui/view/notavio4_view.h"
+#include "ui/view/palettes/palette_commands.h"
+#include "ui/view/palettes/palette_set.h"
 #include "ui/view/print_commands.h"
 
 namespace notavio {
@@ -23,6 +25,7 @@ void AddEnfFileType(CFileTypes& types)
 {
     const auto isScore = [](const CDocument& document) { return dynamic_cast<const Doc*>(&document) != nullptr; };
     const auto write = [](CDocument& document, const std::filesystem::path& path) {
+        PaletteSet().SaveActiveState();
         return static_cast<Doc&>(document).GetModel().SaveENF(path);
     };
     types.AddReader({"Notavio scores", {".enf"}, Doc::Open});
@@ -114,6 +117,7 @@ void AddScoreFeature(CWorkspace& workspace)
     AddExportCommands(workspace.Commands());
     AddPageCommands(workspace.Commands());
     AddShowCommands(workspace.Commands());
+    AddPaletteFeature(workspace);
 }
 
 void RecoverScores(CWorkspace& workspace)

@@ -19,6 +19,11 @@ namespace notavio {
 
 class CChunk;
 class CGraphicItem;
+class CInsertPreview;
+class CMeasure;
+class CNoteEntry;
+class CPaletteSet;
+class CVerticalEventChunk;
 class CLineStaff;
 class CNotavio4Doc;
 class CNotavio4View;
@@ -34,6 +39,12 @@ class CViewRuler;
 struct CPageImage;
 
 enum class GoToKind { Part, Page, Bar };
+
+// A measure under a click and the x in it, in page units from its left edge.
+struct TMeasureHitResult {
+    CMeasure* measure = nullptr;
+    int x = 0;
+};
 
 // The high byte of a ruler marker's code. The low byte is the row, for the markers of rows.
 enum class LayoutMarker {
@@ -53,6 +64,17 @@ enum class LayoutMarker {
 };
 
 // What the view is busy with, as far as it changes how the pages are drawn.
+// Where the pointer is: in document pixels, and in page units on the desk.
+struct ScorePoint {
+    int deviceX = 0;
+    int deviceY = 0;
+    int pageX = 0;
+    int pageY = 0;
+
+    static ScorePoint FromDevice(TPoint device, const CScoreDrawContext& context);
+    TPoint Device() const { return {deviceX, deviceY}; }
+};
+
 struct TDisplayState {
     bool printPreview = false;
     bool editsControllers = false;
@@ -147,7 +169,57 @@ public:
     void UpdateRulerMarkers(CViewRuler& vertical, CViewRuler& horizontal);
     void ApplyRulerDrag(int code, int position);
 
+    // Pointer tracking (page_position_tracking.cpp). Points are in document pixels.
+    // Makes the row and the symbol under the point current; true when the row changed.
+    bool HitTest(const ScorePoint& point, bool nearestLine);
+    CGraphicItem* GetHotItem();
+    CChunk* GetHotSymbol();
+    void SetHotItem(CGraphicItem* item);
+    void DropHotItem();
+    // Sets the stem direction of the next note by the pointer's height, and moves the grey preview note.
+    void UpdateStemPreview(const ScorePoint& point);
+    void UpdateInsertPreview(const ScorePoint& point);
+    void HideInsertPreview();
+    // Within a drawing pass of the pages.
+    void DrawInsertPreview(QPainter& painter);
+    // Makes the tool of the symbol under the pointer current.
+    void PickTool(const ScorePoint& point);
+
+    // Clicks (page_position_clicks.cpp).
+    void InsertClick(const ScorePoint& point, bool leftButton);
+    void DeleteClick(const ScorePoint& point);
+
+    // Entering notes and rests (page_position_entry.cpp).
+    void InsertNoteAt(int rowX, int durationCode, int step, int dots, bool flip, bool grace, bool hidden);
+    void AddNoteToEvent(CVerticalEventChunk& event, int durationCode, int step, int dots, bool flip, bool hidden);
+    void ApplyNoteToolToStem(CChunk& stem, int durationCode, int step, int dots, bool flip, bool hidden);
+    void AddNotehead(CChunk& stem, int step);
+    void InsertRestAt(int rowX, int durationCode, int step, int dots, bool hidden, bool flip);
+    void AddRestToEvent(CVerticalEventChunk& event, int durationCode, int step, int dots, bool hidden, bool flip);
+    void ChangeRest(CChunk& rest, int durationCode, int dots, bool hidden);
+    void DeleteSymbol(CChunk& symbol, const CGraphicItem* item = nullptr);
+    void ChangeDots(CChunk& symbol, int change);
+    void SetAccidental(CChunk& note, int code);
+    void SetArticulation(CChunk& stem, Tool tool, bool above);
+    void SetFermata(CChunk& symbol, bool above);
+
+    // Signs of measures and bars (page_position_signs.cpp). x is from the row's left end.
+    void InsertSimpleSymbol(Tool tool, int rowX, int position, bool hidden, CChunk* hot);
+    void SetTimeSignature(int rowX, Tool tool, int numerator, int denominator, bool hidden);
+    bool SetKeySignature(int rowX, Tool tool, bool hidden);
+    void InsertClef(int rowX, Tool tool, bool hidden, CChunk* hot, const CGraphicItem* hotItem);
+    void InsertJump(CChunk& barline, Tool tool, bool hidden);
+    // With the repeat form, a barline that carries the left repeat of the next bar keeps it.
+    void ChangeBarline(CChunk& barline, Tool tool, bool repeatForm);
+    void SetRepeatLastMeasure(int rowX);
+    void DeleteRepeatLastMeasure(int rowX, int step);
+    void InsertMultiRest(int rowX, int count);
+    void DeleteMultiRest(int rowX, int step);
+
 private:
+    CNoteEntry MakeNoteEntry();
+    TMeasureHitResult FindMeasure(int rowX, bool clamp);
+    void FinishEntry(CNoteEntry& entry);
     void MoveTo(int pageIndex, int lineIndex);
     void ScrollToRows(const CLineStaff& top, int x, std::optional<TRect> visible);
     TRectF GetLineArea(const CScoreLine& line);
@@ -174,6 +246,9 @@ private:
     CScorePage* m_page = nullptr;
     CScoreLine* m_line = nullptr;
     CLineStaff* m_row = nullptr;
+    // Items live until the next layout, which drops the hot one.
+    CGraphicItem* m_hotItem = nullptr;
+    std::unique_ptr<CInsertPreview> m_preview;
 };
 
 } // namespace notavio

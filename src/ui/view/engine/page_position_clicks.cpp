@@ -1,0 +1,244 @@
+// What a click does in Insert and in Delete-by-group mode, by the current tool and the kind of symbol under it.
+
+#include "model/drawing/insert_preview.h"
+#include "model/drawing/score_draw_context.h"
+#include "model/layout/line_staff.h"
+#include "model/operations/undo_transaction.h"
+#include "model/score/kind_tags.h"
+#include "model/score/part.h"
+#include "model/score/score.h"
+#include "model/score/staff_position.h"
+#include "model/symbols/notes/note_chunk.h"
+#include "model/symbols/notes/stem_articulations.h"
+#include "model/symbols/notes/stem_chunk.h"
+#include "model/symbols/notes/vertical_event_chunk.h"
+#include "ui/view/engine/page_position.h"
+#include "ui/view/notavio4_view.h"
+#include "ui/view/palettes/palette_set.h"
+
+namespace notavio {
+namespace {
+
+// Notes may be entered up to this many steps beyond the outer lines of a staff, on tablature only on the strings.
+constexpr int kNoteReach = 11;
+
+struct TArticulationTool {
+    Tool tool;
+    Articulation articulation;
+};
+constexpr TArticulationTool kArticulationTools[]{
+    {Tool::Staccato, Articulation::Staccato}, {Tool::Tenuto, Articulation::Tenuto},
+    {Tool::Accent, Articulation::Accent},     {Tool::SoftAccent, Articulation::SoftAccent},
+    {Tool::Mordent, Articulation::Mordent},   {Tool::InvertedMordent, Articulation::InvertedMordent},
+    {Tool::Tremolo1, Articulation::Tremolo1}, {Tool::Tremolo2, Articulation::Tremolo2},
+    {Tool::Tremolo3, Articulation::Tremolo3}, {Tool::Tremolo4, Articulation::Tremolo4},
+    {Tool::Sforzato, Articulation::Sforzato}, {Tool::Sforzando, Articulation::Sforzando},
+    {Tool::Turn, Articulation::Turn},         {Tool::DownBow, Articulation::DownBow},
+    {Tool::UpBow, Articulation::UpBow},
+};
+
+struct TAccidentalTool {
+    Tool tool;
+    int code;
+};
+constexpr TAccidentalTool kAccidentalTools[]{
+    {Tool::Sharp, 0x80}, {Tool::DoubleSharp, 0xC0}, {Tool::Flat, 0x20}, {Tool::DoubleFlat, 0x30}, {Tool::Natural, 0x08},
+};
+constexpr int kParenthesesCode = 0x04;
+
+const TArticulationTool* FindArticulation(Tool tool)
+{
+    for (const TArticulationTool& entry : kArticulationTools)
+        if (entry.tool == tool)
+            return &entry;
+    return nullptr;
+}
+
+// The tools that insert a symbol of their own, which the same tool in Delete mode takes away again.
+bool DeletesOwnSymbol(Tool tool)
+{
+    using enum Tool;
+    const auto in = [tool](Tool first, Tool last) { return IsToolIn(tool, first, last); };
+    return in(DynamicPPP, DynamicFFF) || tool == Fortepiano || in(DynamicPPPP, DynamicFFFF) ||
+           in(Lento, MetronomeMark) || tool == Decelerando || tool == PedalDown || tool == PedalUp || tool == Breath ||
+           in(Rehearsal0, Rehearsal9) || tool == Legato || in(CrescendoHairpin, DecrescendoText) ||
+           in(OttavaAlta, OttavaBassa) || in(DaCapoAlCoda, Segno) || in(DalSegnoAlFine, ToCoda) ||
+           in(DaCapo, DalSegno) || in(CommonTime, Time6_8) || tool == CustomTime || in(KeyC, KeyCFlat) ||
+           in(TrebleClef, BassClefOctaveDown) || in(Duplet, CustomTuplet) || tool == Septuplet || tool == Trill ||
+           tool == Arpeggio || tool == Text || tool == PedalLine || tool == PedalLineWithText || tool == ATempo ||
+           in(Sforzato, Sforzando);
+}
+
+} // namespace
+
+void CPagePosition::SetArticulation(CChunk& symbol, Tool tool, bool above)
+{
+    const TArticulationTool* entry = FindArticulation(tool);
+    auto* stem = dynamic_cast<CStemChunk*>(&symbol);
+    if (entry && stem)
+        stem->ChangeArticulation(GetTransaction(), entry->articulation, above);
+}
+
+void CPagePosition::SetFermata(CChunk& symbol, bool above)
+{
+    auto* duration = dynamic_cast<CDurationChunk*>(&symbol);
+    if (auto* note = dynamic_cast<CNoteChunk*>(&symbol))
+        duration = note->GetStem();
+    if (!duration)
+        return;
+    const CUndoGroup group(GetTransaction(), "Insert fermata");
+    duration->ChangeFermata(GetTransaction(), above ? MarkSide::Above : MarkSide::Below);
+}
+
+void CPagePosition::InsertClick(const ScorePoint& point, bool leftButton)
+{
+    if (!EnsureResolved() || !GetRow())
+        return;
+    const CPaletteSet& palette = PaletteSet();
+    const Tool tool = palette.GetCurrentTool();
+    const bool hidden = palette.HasMode(EditMode::HiddenSymbols);
+    const bool flip = !leftButton;
+    m_context->SelectStaff(m_row);
+    const int rowX = m_context->DeviceToX(point.deviceX);
+    const int step = m_context->YToStaffStep(point.deviceY, false, static_cast<int>(StaffSelector::Own));
+    const int position = m_context->YToPosition(point.deviceY, true, ToFine(static_cast<int>(StaffSelector::Own)));
+    const int dots = palette.IsCurrent(Tool::DoubleDot) ? 2 : palette.IsCurrent(Tool::Dot) ? 1 : 0;
+
+    // The symbol under the pointer counts only when the current tool may touch it.
+    CGraphicItem* item = GetHotItem();
+    CChunk* hot = item ? item->GetOwner() : nullptr;
+    TEditFilter filter = GetEditFilter();
+    filter.modes &= kEditModeField;
+    if (hot && !hot->MatchesFilter(*item, filter))
+        hot = nullptr;
+    const KindTag kind = hot ? hot->GetTag() : tag::kAny;
+    const bool tablature = m_row->IsTablature();
+
+    // A barline tool changes the barline under the pointer, whatever the filter says.
+    constexpr unsigned kRepeatFormItem = 0x8;
+    if (IsToolIn(tool, Tool::Barline, Tool::DoubleRepeat) && item && item->GetOwner() &&
+        item->GetOwner()->GetTag() == tag::kBarline)
+        ChangeBarline(*item->GetOwner(), tool, (item->flags & kRepeatFormItem) != 0);
+    if (IsToolIn(tool, Tool::NoteDoubleWhole, Tool::Note128th)) {
+        const int code = static_cast<int>(tool) - static_cast<int>(Tool::NoteDoubleWhole) + 1;
+        const int noteStep = m_preview->IsVisible() ? m_preview->GetLastStep() : step;
+        const int reach = tablature ? 0 : kNoteReach;
+        const int line = LineOf(noteStep);
+        if (line >= m_row->GetBottomStep() - reach && line <= m_row->GetTopStep() + reach) {
+            HideInsertPreview();
+            if (kind == tag::kVerticalEvent && !tablature)
+                AddNoteToEvent(*static_cast<CVerticalEventChunk*>(hot), code, noteStep, dots, flip, hidden);
+            else if (kind == tag::kStem)
+                ApplyNoteToolToStem(*hot, code, noteStep, dots, flip, hidden);
+            else if (!hot)
+                InsertNoteAt(rowX, code, noteStep, dots, flip, palette.IsCurrent(Tool::GraceNote), hidden);
+            if (CPart* part = GetPageOwner())
+                part->UnhighlightAll();
+        }
+    }
+    if (IsToolIn(tool, Tool::RestDoubleWhole, Tool::Rest128th)) {
+        const int code = static_cast<int>(tool) - static_cast<int>(Tool::RestDoubleWhole) + 1;
+        if (kind == tag::kVerticalEvent)
+            AddRestToEvent(*static_cast<CVerticalEventChunk*>(hot), code, step, dots, hidden, flip);
+        else if (kind == tag::kRest)
+            ChangeRest(*hot, code, dots, hidden);
+        else if (!hot)
+            InsertRestAt(rowX, code, step, dots, hidden, flip);
+    }
+    if (palette.IsCurrent(Tool::Cluster) && kind == tag::kStem)
+        AddNotehead(*hot, m_context->YToStaffStep(point.deviceY, true, static_cast<int>(StaffSelector::Own)));
+    if (kind == tag::kStem && FindArticulation(tool) && !IsToolIn(tool, Tool::Sforzato, Tool::Sforzando))
+        SetArticulation(*hot, tool, LineOf(position / kFinePerStep) > kMiddleLine);
+    if (kind == tag::kStem && IsToolIn(tool, Tool::Sforzato, Tool::Sforzando))
+        SetArticulation(*hot, tool, LineOf(position / kFinePerStep) > kMiddleLine);
+    if (tool == Tool::Fermata && hot)
+        SetFermata(*hot, LineOf(position / kFinePerStep) > kMiddleLine);
+    const bool durationTool = IsToolIn(tool, Tool::NoteDoubleWhole, Tool::Note128th) ||
+                              IsToolIn(tool, Tool::RestDoubleWhole, Tool::Rest128th);
+    if (!durationTool && hot && (palette.IsCurrent(Tool::Dot) || palette.IsCurrent(Tool::DoubleDot)))
+        ChangeDots(*hot, palette.IsCurrent(Tool::DoubleDot) ? 2 : 1);
+    if (kind == tag::kNote) {
+        for (const TAccidentalTool& entry : kAccidentalTools)
+            if (tool == entry.tool)
+                SetAccidental(*hot, entry.code | (palette.IsCurrent(Tool::Parenthesis) ? kParenthesesCode : 0));
+    }
+
+    const int markPosition = m_context->YToPosition(point.deviceY, false, ToFine(static_cast<int>(StaffSelector::Own)));
+    InsertSimpleSymbol(tool, rowX, markPosition, hidden, hot);
+    if (IsToolIn(tool, Tool::TrebleClef, Tool::BassClefOctaveDown))
+        InsertClef(rowX, tool, hidden, hot, item);
+    if (IsToolIn(tool, Tool::CommonTime, Tool::Time6_8))
+        SetTimeSignature(rowX, tool, 0, 0, hidden);
+    if (tool == Tool::CustomTime)
+        SetTimeSignature(rowX, tool, palette.GetCustomValuesConst().numerator,
+                         palette.GetCustomValuesConst().denominator, hidden);
+    if (IsToolIn(tool, Tool::KeyC, Tool::KeyCFlat))
+        SetKeySignature(rowX, tool, hidden);
+    const bool jump = IsToolIn(tool, Tool::DaCapo, Tool::DalSegno) || IsToolIn(tool, Tool::DaCapoAlCoda, Tool::Segno) ||
+                      IsToolIn(tool, Tool::DalSegnoAlFine, Tool::ToCoda);
+    if (jump && hot && kind == tag::kBarline)
+        InsertJump(*hot, tool, hidden);
+    const int line = LineOf(step);
+    const bool onStaff = line >= m_row->GetBottomStep() && line <= m_row->GetTopStep();
+    if (tool == Tool::RepeatLastMeasure && onStaff)
+        SetRepeatLastMeasure(rowX);
+    if (tool == Tool::MultiMeasureRest && onStaff)
+        InsertMultiRest(rowX, palette.GetCustomValuesConst().restCount);
+    if (tool == Tool::None && palette.HasMode(EditMode::HiddenSymbols) && hot) {
+        const CUndoGroup group(GetTransaction(), "Change chunk visibility");
+        hot->Hide(GetTransaction(), !hot->IsHidden());
+    }
+}
+
+void CPagePosition::DeleteClick(const ScorePoint& point)
+{
+    if (!EnsureResolved() || !GetRow())
+        return;
+    const CPaletteSet& palette = PaletteSet();
+    const Tool tool = palette.GetCurrentTool();
+    m_context->SelectStaff(m_row);
+    const int rowX = m_context->DeviceToX(point.deviceX);
+    const int step = m_context->YToStaffStep(point.deviceY, false, static_cast<int>(StaffSelector::Own));
+
+    CGraphicItem* item = GetHotItem();
+    CChunk* hot = item ? item->GetOwner() : nullptr;
+    TEditFilter filter = GetEditFilter();
+    filter.modes &= kEditModeField;
+    if (hot && !hot->MatchesFilter(*item, filter))
+        hot = nullptr;
+    if (hot) {
+        const KindTag kind = hot->GetTag();
+        const bool noteTool = IsToolIn(tool, Tool::NoteDoubleWhole, Tool::Note128th) || tool == Tool::None;
+        const bool restTool = IsToolIn(tool, Tool::RestDoubleWhole, Tool::Rest128th) || tool == Tool::None;
+        const bool accidentalTool = IsToolIn(tool, Tool::Sharp, Tool::Natural);
+        if (accidentalTool && kind == tag::kNote) {
+            SetAccidental(*hot, 0);
+        } else if (noteTool && (kind == tag::kStem || kind == tag::kTablatureStem || kind == tag::kTablatureNote)) {
+            // With no tool, a click on the marks of a stem takes only those.
+            DeleteSymbol(*hot, tool == Tool::None ? item : nullptr);
+        } else if (restTool && kind == tag::kRest) {
+            DeleteSymbol(*hot, tool == Tool::None ? item : nullptr);
+        } else if (tool == Tool::Cluster && (kind == tag::kNote || kind == tag::kTablatureNote)) {
+            DeleteSymbol(*hot);
+        } else if (tool == Tool::Fermata) {
+            const CUndoGroup group(GetTransaction(), "Delete fermata");
+            if (auto* duration = dynamic_cast<CDurationChunk*>(hot))
+                duration->ChangeFermata(GetTransaction(), MarkSide::None);
+        } else if (tool == Tool::Dot || tool == Tool::DoubleDot) {
+            ChangeDots(*hot, tool == Tool::DoubleDot ? -2 : -1);
+        } else if (kind == tag::kGuitarChord) {
+            DeleteSymbol(*hot);
+        } else if (kind == tag::kBarline && (IsToolIn(tool, Tool::Barline, Tool::DoubleRepeat) || tool == Tool::None)) {
+            DeleteSymbol(*hot);
+        } else if (tool == Tool::None || DeletesOwnSymbol(tool)) {
+            DeleteSymbol(*hot);
+        }
+    } else {
+        if (tool == Tool::RepeatLastMeasure || tool == Tool::None)
+            DeleteRepeatLastMeasure(rowX, step);
+        if (tool == Tool::MultiMeasureRest || tool == Tool::None)
+            DeleteMultiRest(rowX, step);
+    }
+}
+
+} // namespace notavio

@@ -1,0 +1,117 @@
+// The score view's tools and edit modes, which live in the palette set.
+
+#include "model/score/score.h"
+#include "ui/framework/workspace.h"
+#include "ui/view/engine/page_position.h"
+#include "ui/view/notavio4_doc.h"
+#include "ui/view/notavio4_view.h"
+#include "ui/view/palettes/palette_set.h"
+
+namespace notavio {
+
+void CNotavio4View::OnToolCommand(int command)
+{
+    CPaletteSet& palette = PaletteSet();
+    palette.SelectTool(command);
+    setFocus();
+    palette.SetMode(EditMode::Insert);
+    RefreshCursor(false);
+}
+
+void CNotavio4View::SetEditMode(EditMode mode)
+{
+    PaletteSet().SetMode(mode);
+    RefreshCursor(false);
+    GetDocument().UpdateAllViews();
+}
+
+void CNotavio4View::ToggleDeleteTool()
+{
+    CPaletteSet& palette = PaletteSet();
+    if (!palette.HasMode(EditMode::Delete)) {
+        SetEditMode(EditMode::Delete);
+        return;
+    }
+    if (palette.GetCurrentTool() != Tool::None) {
+        palette.RememberTools();
+        palette.ClearSelection(true);
+    } else {
+        palette.RestoreTools();
+    }
+    RefreshCursor(false);
+    GetDocument().UpdateAllViews();
+}
+
+void CNotavio4View::FlipStemDirection()
+{
+    // Without selected stems, the notes to come get the other direction.
+    PaletteSet().ToggleSwitch(EditMode::InvertStem);
+    PaletteSet().ToggleSwitch(EditMode::StemDown);
+    RefreshCursor(false);
+    GetDocument().UpdateAllViews();
+}
+
+void CNotavio4View::ToggleHiddenSymbols()
+{
+    PaletteSet().ToggleSwitch(EditMode::HiddenSymbols);
+    RefreshCursor(false);
+    GetScore().TouchLayout();
+    GetDocument().UpdateAllViews();
+}
+
+void CNotavio4View::ChooseToolByKey(Tool tool)
+{
+    CPaletteSet& palette = PaletteSet();
+    if (palette.GetCurrentTool() != tool) {
+        palette.ClearSelection(true);
+        palette.SelectTool(static_cast<int>(tool));
+        palette.SetMode(EditMode::Insert);
+    } else if (palette.HasMode(EditMode::Insert) || palette.HasMode(EditMode::Delete)) {
+        constexpr auto insertOrDelete =
+            static_cast<std::uint32_t>(EditMode::Insert) | static_cast<std::uint32_t>(EditMode::Delete);
+        palette.SetModeFlags(insertOrDelete, palette.GetModeFlags() ^ insertOrDelete);
+    } else {
+        palette.SetMode(EditMode::Insert);
+    }
+    RefreshCursor(false);
+}
+
+void CNotavio4View::CycleBeamTool()
+{
+    CPaletteSet& palette = PaletteSet();
+    if (palette.FindSelectedInRange(Tool::NoteEighth, Tool::Note128th) == Tool::None)
+        return;
+    Tool next = Tool::RightBeam;
+    if (palette.IsCurrent(Tool::RightBeam))
+        next = Tool::MiddleBeam;
+    else if (palette.IsCurrent(Tool::MiddleBeam))
+        next = Tool::LeftBeam;
+    palette.SelectTool(static_cast<int>(next));
+    RefreshCursor(false);
+}
+
+void CNotavio4View::ToggleClusterTool()
+{
+    CPaletteSet& palette = PaletteSet();
+    if (palette.FindSelectedInRange(Tool::NoteDoubleWhole, Tool::Cluster) != Tool::None &&
+        palette.IsCurrent(Tool::Cluster))
+        palette.SelectTool(static_cast<int>(palette.GetLastDurationTool()));
+    else
+        palette.SelectTool(static_cast<int>(Tool::Cluster));
+    RefreshCursor(false);
+    GetDocument().UpdateAllViews();
+}
+
+void CNotavio4View::RefreshCursor(bool override)
+{
+    PaletteSet().RefreshToolCursor(override, false, false);
+    ShowToolCursor();
+}
+
+void CNotavio4View::ShowToolCursor()
+{
+    if (!IsImagePane())
+        setCursor(PaletteSet().GetCursor());
+}
+
+} // namespace notavio

@@ -1,0 +1,225 @@
+#include "ui/view/palettes/palette_commands.h"
+
+#include "base/settings/settings.h"
+#include "model/score/score_document.h"
+#include "ui/framework/command_table.h"
+#include "ui/framework/workspace.h"
+#include "ui/view/notavio4_doc.h"
+#include "ui/view/notavio4_view.h"
+#include "ui/view/palettes/palette_bar.h"
+#include "ui/view/palettes/palette_set.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QScreen>
+#include <QTimer>
+
+namespace notavio {
+namespace {
+
+using View = CNotavio4View;
+
+constexpr const char* kModeMenu = "Edit:50/Edit &Mode";
+constexpr const char* kPalettesMenu = "View:40/&Palettes";
+// Room for the palettes that stand at the left of the work area by default.
+constexpr int kResetLeftGap = 54;
+
+// The keys that choose tools, as their tips show them.
+struct TToolKey {
+    Tool tool;
+    const char* keys;
+};
+constexpr TToolKey kToolKeys[]{
+    {Tool::NoteDoubleWhole, "9"},
+    {Tool::NoteWhole, "1"},
+    {Tool::NoteHalf, "2"},
+    {Tool::NoteQuarter, "3"},
+    {Tool::NoteEighth, "4"},
+    {Tool::Note16th, "5"},
+    {Tool::Note32nd, "6"},
+    {Tool::Note64th, "7"},
+    {Tool::Note128th, "8"},
+    {Tool::Sharp, "Ctrl+3"},
+    {Tool::Flat, "Ctrl+2"},
+    {Tool::Natural, "Ctrl+1"},
+    {Tool::RestWhole, "Shift+1; !"},
+    {Tool::RestHalf, "Shift+2; @"},
+    {Tool::RestQuarter, "Shift+3; #"},
+    {Tool::RestEighth, "Shift+4; $"},
+    {Tool::Rest16th, "Shift+5; %"},
+    {Tool::Rest32nd, "Shift+6; ^"},
+    {Tool::Barline, "I"},
+    {Tool::Triplet, "T"},
+    {Tool::DynamicP, "P"},
+};
+
+QString KeysOf(Tool tool)
+{
+    for (const TToolKey& key : kToolKeys)
+        if (key.tool == tool)
+            return key.keys;
+    return {};
+}
+
+bool LyricsHidden(View& view)
+{
+    return view.GetDocument().GetProperties().Get(setting::kLyrics) == setting::Lyrics::Hidden;
+}
+
+void AddToolCommands(CCommandTable& commands)
+{
+    for (int command = static_cast<int>(kFirstTool); command <= kLastToolCommand; ++command) {
+        const auto tool = static_cast<Tool>(command);
+        commands.Add<View>({.id = ToolCommandId(command), .keys = KeysOf(tool)})
+            .Run([command](View& view) { view.OnToolCommand(command); })
+            .EnabledIf([tool](View& view) {
+                if (!IsTool(static_cast<int>(tool)))
+                    return true;
+                return PaletteSet().IsEnabled(tool) && !(tool == Tool::Lyric && LyricsHidden(view));
+            })
+            .CheckedIf([tool](View&) { return IsTool(static_cast<int>(tool)) && PaletteSet().IsCurrent(tool); });
+    }
+}
+
+void AddModeCommands(CCommandTable& commands)
+{
+    const auto radio = [](EditMode mode) { return [mode](View&) { return PaletteSet().HasMode(mode); }; };
+    commands.Add<View>({"edit.mode-insert", "&Insert", kModeMenu, "C"})
+        .Run([](View& view) { view.SetEditMode(EditMode::Insert); })
+        .RadioIf(radio(EditMode::Insert));
+    commands.Add<View>({"edit.mode-delete", "&Delete by Group", kModeMenu})
+        .Run([](View& view) { view.SetEditMode(EditMode::Delete); })
+        .RadioIf(radio(EditMode::Delete));
+    commands.Add<View>({"edit.delete-tool-toggle", "Delete Without Tool", "", "X"}).Run(&View::ToggleDeleteTool);
+    const auto addSwitch = [&](const QString& id, const char* text, EditMode bit) {
+        commands.Add<View>({id, text, QString(kModeMenu) + ":2"})
+            .Run([bit](View&) {
+                PaletteSet().ToggleSwitch(bit);
+                PaletteSet().NotifyChange();
+            })
+            .CheckedIf(radio(bit));
+    };
+    addSwitch("edit.auto-beaming", "Auto-&Beaming", EditMode::AutoBeaming);
+    addSwitch("edit.auto-spacing", "Auto-&Spacing", EditMode::AutoSpacing);
+    commands.Add<View>({"edit.flip-stem", "Flip &Stem", "Edit:55/&Special", "S"}).Run(&View::FlipStemDirection);
+    commands.Add<View>({"view.hidden-symbols", "&Hidden Symbols", "View:30"})
+        .Run(&View::ToggleHiddenSymbols)
+        .CheckedIf(radio(EditMode::HiddenSymbols));
+
+    commands.Add<View>({"edit.tool-dot", "Dot", "", "D"}).Run([](View& view) { view.ChooseToolByKey(Tool::Dot); });
+    commands.Add<View>({"edit.tool-multiple-tie", "Multiple Tie", "", "V"}).Run([](View& view) {
+        view.ChooseToolByKey(Tool::MultipleTie);
+    });
+    commands.Add<View>({"edit.tool-beam-cycle", "Next Beam Tool", "", "A"}).Run(&View::CycleBeamTool);
+    commands.Add<View>({"edit.tool-cluster", "Cluster", "", "Z"}).Run(&View::ToggleClusterTool);
+    commands.Add<View>({"edit.mode-properties", "Leave Tools", "", "Esc"}).Run([](View& view) {
+        PaletteSet().ClearSelection(true);
+        view.SetEditMode(EditMode::Insert);
+    });
+}
+
+void ResetPalettes(QMainWindow& window)
+{
+    // The main window makes room for the palettes at the left of the work area.
+    const QRect work = window.screen()->availableGeometry();
+    QRect frame = window.frameGeometry();
+    if (frame.left() < work.left() + kResetLeftGap || !work.contains(frame)) {
+        frame.moveLeft(work.left() + kResetLeftGap);
+        frame.setRight(std::min(frame.right(), work.right()));
+        frame.setBottom(std::min(frame.bottom(), work.bottom()));
+        const QMargins decoration(window.geometry().left() - window.frameGeometry().left(),
+                                  window.geometry().top() - window.frameGeometry().top(),
+                                  window.frameGeometry().right() - window.geometry().right(),
+                                  window.frameGeometry().bottom() - window.geometry().bottom());
+        window.setGeometry(frame.marginsRemoved(decoration));
+    }
+    CPaletteSet& set = PaletteSet();
+    set.LoadDefaultPositions();
+    set.CloseFlyouts();
+    set.ArrangePalettes(false);
+    set.NotifyChange();
+}
+
+void AddPaletteMenu(CCommandTable& commands, CWorkspace& workspace)
+{
+    for (int index = 0; index < kPaletteCount; ++index) {
+        const TPaletteInfo& info = GetPaletteInfo(index);
+        const int id = static_cast<int>(info.id);
+        commands.Add<View>({QString("view.palette-%1").arg(id), info.title, kPalettesMenu, info.key})
+            .Run([id](View&) {
+                const auto keys = QApplication::queryKeyboardModifiers();
+                PaletteSet().ShowPalette(id, 0, keys.testFlag(Qt::ShiftModifier) && keys.testFlag(Qt::ControlModifier));
+            })
+            .CheckedIf([index](View&) { return PaletteSet().IsPaletteVisible(index); });
+    }
+    commands.Add<View>({"view.palettes-show-all", "Show &All", QString(kPalettesMenu) + ":2"}).Run([](View&) {
+        PaletteSet().ClearRecycleTarget();
+        PaletteSet().ShowAll(true);
+    });
+    commands.Add<View>({"view.palettes-hide-all", "&Hide All", QString(kPalettesMenu) + ":2"}).Run([](View&) {
+        PaletteSet().ClearRecycleTarget();
+        PaletteSet().ShowAll(false);
+    });
+    commands.Add<View>({"view.palettes-reset", "&Reset", QString(kPalettesMenu) + ":2"}).Run([&workspace](View&) {
+        ResetPalettes(workspace.Window());
+    });
+}
+
+void ConnectPalettes(CWorkspace& workspace)
+{
+    CPaletteSet& set = PaletteSet();
+    CCommandTable& commands = workspace.Commands();
+    const auto sink = [&commands](int command) {
+        const QString id = command == kNudgeCommand ? QString("edit.mode-nudge") : ToolCommandId(command);
+        // As a posted message: the button finishes its own click first.
+        QTimer::singleShot(0, &commands, [&commands, id] {
+            if (commands.Contains(id))
+                commands.Execute(id);
+        });
+    };
+    set.BuildPalettes(workspace.Window(), sink);
+    QObject::connect(&workspace.Window(), &QObject::destroyed, [] { PaletteSet().ForgetPalettes(); });
+    QObject::connect(&commands, &CCommandTable::Updated, &workspace, [&commands] {
+        const auto state = [&commands](int command) -> std::pair<bool, bool> {
+            const QString id = command == kNudgeCommand ? QString("edit.mode-nudge") : ToolCommandId(command);
+            if (!commands.Contains(id))
+                return {false, false};
+            const QAction* action = commands.GetAction(id);
+            return {action->isEnabled(), action->isChecked()};
+        };
+        for (int index = 0; index < kPaletteCount; ++index)
+            if (CPaletteBar* palette = PaletteSet().GetPalette(index))
+                palette->UpdateCommandUI(state);
+    });
+    set.SetChangeListener([&workspace] {
+        if (auto* view = dynamic_cast<View*>(workspace.GetActiveView()))
+            view->ShowToolCursor();
+        workspace.Commands().ScheduleUpdate();
+    });
+    QObject::connect(&workspace, &CWorkspace::ActiveViewChanged, &workspace, [](CView* view) {
+        auto* scoreView = dynamic_cast<View*>(view);
+        PaletteSet().SetActiveView(scoreView ? &scoreView->GetDocument().GetModel().GetPaletteState() : nullptr);
+    });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, &workspace, [] {
+        PaletteSet().ArrangePalettes(true);
+        PaletteSet().SerializePositions(true);
+    });
+}
+
+} // namespace
+
+QString ToolCommandId(int command)
+{
+    return QString("tool.%1").arg(command);
+}
+
+void AddPaletteFeature(CWorkspace& workspace)
+{
+    CCommandTable& commands = workspace.Commands();
+    AddToolCommands(commands);
+    AddModeCommands(commands);
+    AddPaletteMenu(commands, workspace);
+    ConnectPalettes(workspace);
+}
+
+} // namespace notavio
