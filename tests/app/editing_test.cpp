@@ -10,7 +10,9 @@
 #include "model/score/score_document.h"
 #include "model/score/staff_position.h"
 #include "model/score/system_manager.h"
+#include "model/symbols/barline_chunk.h"
 #include "model/symbols/notes/beam_chunk.h"
+#include "model/symbols/notes/note_chunk.h"
 #include "model/symbols/notes/stem_chunk.h"
 #include "model/symbols/notes/vertical_event_chunk.h"
 #include "tests/support/score_window.h"
@@ -68,6 +70,35 @@ protected:
         QApplication::processEvents();
     }
 
+    static QPoint PointOfSymbol(const CChunk& symbol)
+    {
+        const CGraphicItem* item = Engine().FindItem(symbol);
+        EXPECT_NE(item, nullptr);
+        return item ? PointOfItem(*item) : QPoint();
+    }
+    // On its head, in the column of its stem.
+    static QPoint PointOfNote(const CNoteChunk& note)
+    {
+        const CGraphicItem& stem = *Engine().FindItem(*note.GetStem());
+        return PointOf(*stem.GetRow(), stem.left + (stem.right - stem.left) / 3, OnStaff(LineOf(note.GetPitch())));
+    }
+    static QPoint PointOfItem(const CGraphicItem& item)
+    {
+        const int fineY = (item.bottom + item.top) / 2;
+        return PointOf(*item.GetRow(), (item.left + item.right) / 2, OnStaff(LineOf(fineY / kFinePerStep)));
+    }
+
+    // A chord of two quarters at the start of the first bar, to work on.
+    static CNoteChunk& AddChord()
+    {
+        UseTool(Tool::NoteQuarter);
+        Click(InMeasure(0, 0.3, kMiddleLine - 2));
+        CStemChunk& stem = *Measure(0).GetVerticalEvents().front()->GetStem(0);
+        Click(PointOfNote(*stem.GetFirstNote()) + QPoint(0, -12));
+        PaletteSet().ClearSelection(true);
+        return *stem.GetFirstNote();
+    }
+
     static void UseTool(Tool tool) { Command(ToolCommandId(static_cast<int>(tool)).toUtf8().constData()); }
     static TBytes Saved() { return WriteENF(Doc().GetModel()); }
     static int UndoSteps() { return static_cast<int>(Doc().GetModel().GetUndoManager().GetUndoTitles().size()); }
@@ -109,25 +140,135 @@ TEST_F(ScoreEditing, ClicksBesideTheStaffOrOnAFullEventRecordNothing)
     ASSERT_EQ(Measure(1).GetVerticalEvents().size(), 1u);
 }
 
-TEST_F(ScoreEditing, DeleteModeTakesWhatIsClickedAndUndoBringsItBack)
+TEST_F(ScoreEditing, DeleteModeTakesWhatItsToolMayTake)
 {
-    UseTool(Tool::NoteQuarter);
-    Click(InMeasure(0, 0.3, kMiddleLine));
-    const TBytes withNote = Saved();
-    ASSERT_EQ(Measure(0).GetVerticalEvents().size(), 1u);
-    const CStemChunk& stem = *Measure(0).GetVerticalEvents().front()->GetStem(0);
+    const CNoteChunk& note = AddChord();
+    UseTool(Tool::DynamicP);
+    Click(InMeasure(1, 0.4, kBottomLine - 6));
+    ASSERT_EQ(Measure(1).ListChunks<CChunk>(tag::kDynamics).size(), 1u);
+    const TBytes full = Saved();
 
+    // A note tool in Delete mode leaves the dynamics alone; without a tool anything goes.
+    UseTool(Tool::NoteQuarter);
     Command("edit.mode-delete");
-    CScoreDrawContext& context = Engine().GetContext();
-    context.SelectStaff(&Row());
-    const int headX = stem.GetFirstGraphicItem() ? stem.GetFirstGraphicItem()->left : 0;
-    const auto [first, last] = MeasureSpan(Row(), Measure(0));
-    (void)first;
-    (void)last;
-    Click(PointOf(Row(), headX + 60, kMiddleLine));
+    const CChunk& mark = *Measure(1).ListChunks<CChunk>(tag::kDynamics).front();
+    Click(PointOfSymbol(mark));
+    EXPECT_EQ(Measure(1).ListChunks<CChunk>(tag::kDynamics).size(), 1u);
+    Click(PointOfNote(note));
     EXPECT_TRUE(Measure(0).GetVerticalEvents().empty() || Measure(0).GetVerticalEvents().front()->GetStems().empty());
+
+    Command("edit.delete-tool-toggle");
+    EXPECT_EQ(PaletteSet().GetCurrentTool(), Tool::None);
+    Click(PointOfSymbol(*Measure(1).ListChunks<CChunk>(tag::kDynamics).front()));
+    EXPECT_TRUE(Measure(1).ListChunks<CChunk>(tag::kDynamics).empty());
+    Command("edit.delete-tool-toggle");
+    EXPECT_EQ(PaletteSet().GetCurrentTool(), Tool::NoteQuarter);
+
     Command("edit.undo");
-    EXPECT_EQ(Saved(), withNote);
+    Command("edit.undo");
+    EXPECT_TRUE(Saved() == full);
+}
+
+TEST_F(ScoreEditing, TheToolsOfAScoreComeBackWithIt)
+{
+    UseTool(Tool::Note16th);
+    UseTool(Tool::Dot);
+    Command("edit.auto-beaming");
+    EXPECT_FALSE(PaletteSet().HasMode(EditMode::AutoBeaming));
+    user.ExpectFileDialog(folder / "tools");
+    Key(Qt::Key_S, Qt::ControlModifier);
+    Command("file.close");
+    PaletteSet().ClearSelection(true);
+
+    user.ExpectFileDialog(folder / "tools.enf");
+    Command("file.open");
+    EXPECT_TRUE(PaletteSet().IsCurrent(Tool::Note16th));
+    EXPECT_TRUE(PaletteSet().IsCurrent(Tool::Dot));
+    EXPECT_FALSE(PaletteSet().HasMode(EditMode::AutoBeaming));
+    EXPECT_TRUE(PaletteSet().HasMode(EditMode::AutoSpacing));
+}
+
+enum class Target { EmptyBar, Note, Barline, DoubleBarline };
+
+struct TToolCase {
+    std::vector<Tool> tools; // chosen in this order; the last one is clicked with
+    Target target;
+    bool asksValue = false;
+};
+
+std::vector<TToolCase> ToolCases()
+{
+    std::vector<TToolCase> cases;
+    const auto each = [&](Tool first, Tool last, Target target) {
+        for (Tool tool = first; tool <= last; tool = ToolAfter(tool, 1))
+            cases.push_back({{tool}, target});
+    };
+    each(Tool::NoteDoubleWhole, Tool::Note128th, Target::EmptyBar);
+    each(Tool::RestDoubleWhole, Tool::Rest128th, Target::EmptyBar);
+    each(Tool::Sharp, Tool::Natural, Target::Note);
+    each(Tool::TrebleClef, Tool::BassClefOctaveDown, Target::EmptyBar);
+    cases.push_back({{Tool::Barline}, Target::DoubleBarline});
+    each(Tool::DoubleBarline, Tool::DoubleRepeat, Target::Barline);
+    each(Tool::CommonTime, Tool::Time6_8, Target::EmptyBar);
+    each(Tool::KeyC, Tool::KeyCFlat, Target::EmptyBar);
+    each(Tool::DynamicPPP, Tool::DynamicFFF, Target::EmptyBar);
+    each(Tool::Lento, Tool::Prestissimo, Target::EmptyBar);
+    each(Tool::PedalDown, Tool::PedalUp, Target::EmptyBar);
+    each(Tool::Rehearsal0, Tool::Rehearsal9, Target::EmptyBar);
+    for (const Tool tool :
+         {Tool::DynamicPPPP, Tool::DynamicFFFF, Tool::Fortepiano, Tool::ATempo, Tool::Breath, Tool::RepeatLastMeasure})
+        cases.push_back({{tool}, Target::EmptyBar});
+    for (const Tool tool :
+         {Tool::Staccato, Tool::Tenuto, Tool::Accent, Tool::SoftAccent, Tool::Fermata, Tool::Mordent,
+          Tool::InvertedMordent, Tool::Tremolo1, Tool::Tremolo2, Tool::Tremolo3, Tool::Tremolo4, Tool::Turn,
+          Tool::DownBow, Tool::UpBow, Tool::Sforzato, Tool::Sforzando, Tool::Dot, Tool::DoubleDot, Tool::Cluster})
+        cases.push_back({{tool}, Target::Note});
+    for (const Tool tool :
+         {Tool::DaCapoAlCoda, Tool::DaCapoAlFine, Tool::DalSegnoAlCoda, Tool::DaCapoAlSegno, Tool::Fine, Tool::Segno,
+          Tool::DalSegnoAlFine, Tool::Coda, Tool::ToCoda, Tool::DaCapo, Tool::DalSegno})
+        cases.push_back({{tool}, Target::Barline});
+    cases.push_back({{Tool::Sharp, Tool::Parenthesis}, Target::Note});
+    cases.push_back({{Tool::NoteEighth, Tool::RightBeam}, Target::EmptyBar});
+    cases.push_back({{Tool::NoteEighth, Tool::GraceNote}, Target::EmptyBar});
+    cases.push_back({{Tool::NoteQuarter, Tool::Dot}, Target::EmptyBar});
+    cases.push_back({{Tool::MultiMeasureRest}, Target::EmptyBar, true});
+    cases.push_back({{Tool::CustomTime}, Target::EmptyBar, true});
+    return cases;
+}
+
+TEST_F(ScoreEditing, EveryToolChangesTheScoreAndOneUndoTakesItBack)
+{
+    const CNoteChunk& note = AddChord();
+    const CBarlineChunk& barline = *Measure(0).GetBarline(false);
+    // A double barline for the plain barline tool to change.
+    const CBarlineChunk& doubleBarline = *Measure(1).GetBarline(false);
+    UseTool(Tool::DoubleBarline);
+    Click(PointOfSymbol(doubleBarline) + QPoint(0, 2));
+    ASSERT_EQ(doubleBarline.GetType(), BarlineType::Double);
+    Command("edit.delete-tool-toggle"); // leave Insert mode and come back: the dialogs are answered below
+    Command("edit.mode-insert");
+    for (const TToolCase& test : ToolCases()) {
+        const int tool = static_cast<int>(test.tools.back());
+        PaletteSet().ClearSelection(true);
+        for (const Tool chosen : test.tools) {
+            if (test.asksValue && chosen == test.tools.back())
+                user.Expect<QDialog>([](QDialog& dialog) { dialog.accept(); });
+            UseTool(chosen);
+        }
+        QApplication::processEvents();
+        const TBytes before = Saved();
+        QPoint point = InMeasure(2, 0.5, kMiddleLine);
+        if (test.target == Target::Note)
+            point = PointOfNote(note);
+        else if (test.target == Target::Barline)
+            point = PointOfSymbol(barline) + QPoint(0, 2);
+        else if (test.target == Target::DoubleBarline)
+            point = PointOfSymbol(doubleBarline) + QPoint(0, 2);
+        Click(point);
+        EXPECT_TRUE(Saved() != before) << tool << " changed nothing";
+        Command("edit.undo");
+        EXPECT_TRUE(Saved() == before) << tool << " was not undone in one step";
+    }
 }
 
 } // namespace
