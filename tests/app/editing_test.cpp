@@ -169,6 +169,22 @@ TEST_F(ScoreEditing, DeleteModeTakesWhatItsToolMayTake)
     EXPECT_TRUE(Saved() == full);
 }
 
+TEST_F(ScoreEditing, MarksOnStemsGoWithTheirOwnToolInDeleteMode)
+{
+    const CNoteChunk& note = AddChord();
+    for (const Tool tool :
+         {Tool::Staccato, Tool::Accent, Tool::Sforzato, Tool::Sforzando, Tool::Tremolo2, Tool::DownBow}) {
+        const TBytes before = Saved();
+        UseTool(tool);
+        Click(PointOfNote(note));
+        EXPECT_TRUE(Saved() != before) << static_cast<int>(tool);
+        Command("edit.mode-delete");
+        Click(PointOfNote(note));
+        EXPECT_TRUE(Saved() == before) << static_cast<int>(tool);
+        EXPECT_FALSE(Measure(0).GetVerticalEvents().empty());
+    }
+}
+
 TEST_F(ScoreEditing, TheToolsOfAScoreComeBackWithIt)
 {
     UseTool(Tool::Note16th);

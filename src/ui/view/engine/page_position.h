@@ -202,6 +202,7 @@ public:
     void SetAccidental(CChunk& note, int code);
     void SetArticulation(CChunk& stem, Tool tool, bool above);
     void SetFermata(CChunk& symbol, bool above);
+    bool DeleteArticulation(CChunk& stem, Tool tool);
 
     // Signs of measures and bars (page_position_signs.cpp). x is from the row's left end.
     void InsertSimpleSymbol(Tool tool, int rowX, int position, bool hidden, CChunk* hot);

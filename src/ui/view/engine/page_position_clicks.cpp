@@ -79,6 +79,33 @@ void CPagePosition::SetArticulation(CChunk& symbol, Tool tool, bool above)
         stem->ChangeArticulation(GetTransaction(), entry->articulation, above);
 }
 
+// Takes the tool's mark off the stem; false when the stem has none.
+bool CPagePosition::DeleteArticulation(CChunk& symbol, Tool tool)
+{
+    auto* stem = dynamic_cast<CStemChunk*>(&symbol);
+    if (!stem || !stem->GetArticulations().HasMarkOf(tool))
+        return false;
+    CStemArticulations marks = stem->GetArticulations();
+    switch (tool) {
+    case Tool::Staccato: marks.staccato = MarkSide::None; break;
+    case Tool::Tenuto: marks.tenuto = MarkSide::None; break;
+    case Tool::Accent: marks.accent = MarkSide::None; break;
+    case Tool::SoftAccent: marks.softAccent = MarkSide::None; break;
+    case Tool::Turn: marks.turn = MarkSide::None; break;
+    case Tool::Mordent: marks.mordent = MarkSide::None; break;
+    case Tool::InvertedMordent: marks.invertedMordent = MarkSide::None; break;
+    case Tool::DownBow:
+    case Tool::UpBow: marks.bowing = Bowing::None; break;
+    case Tool::Sforzato:
+    case Tool::Sforzando: marks.suddenAccent = SuddenAccent::None; break;
+    default: marks.tremoloStrokes = 0; break;
+    }
+    const CUndoGroup group(GetTransaction(),
+                           IsToolIn(tool, Tool::Tremolo1, Tool::Tremolo4) ? "Delete tremolo" : "Delete articulation");
+    stem->ReplaceArticulations(GetTransaction(), marks);
+    return true;
+}
+
 void CPagePosition::SetFermata(CChunk& symbol, bool above)
 {
     auto* duration = dynamic_cast<CDurationChunk*>(&symbol);
@@ -220,6 +247,8 @@ void CPagePosition::DeleteClick(const ScorePoint& point)
             DeleteSymbol(*hot, tool == Tool::None ? item : nullptr);
         } else if (tool == Tool::Cluster && (kind == tag::kNote || kind == tag::kTablatureNote)) {
             DeleteSymbol(*hot);
+        } else if (kind == tag::kStem && FindArticulation(tool)) {
+            DeleteArticulation(*hot, tool);
         } else if (tool == Tool::Fermata) {
             const CUndoGroup group(GetTransaction(), "Delete fermata");
             if (auto* duration = dynamic_cast<CDurationChunk*>(hot))
