@@ -8,6 +8,8 @@
 #include "model/score/part.h"
 #include "model/score/score.h"
 #include "model/score/score_document.h"
+#include "model/score/selection.h"
+#include "model/score/staff.h"
 #include "model/score/staff_position.h"
 #include "model/score/system_manager.h"
 #include "model/symbols/barline_chunk.h"
@@ -202,6 +204,82 @@ TEST_F(ScoreEditing, TheToolsOfAScoreComeBackWithIt)
     EXPECT_TRUE(PaletteSet().IsCurrent(Tool::Dot));
     EXPECT_FALSE(PaletteSet().HasMode(EditMode::AutoBeaming));
     EXPECT_TRUE(PaletteSet().HasMode(EditMode::AutoSpacing));
+}
+
+TEST_F(ScoreEditing, ABandSelectsWhatItCoversAndDeleteTakesIt)
+{
+    UseTool(Tool::NoteQuarter);
+    for (const double share : {0.2, 0.4, 0.6})
+        Click(InMeasure(0, share, kMiddleLine));
+    ASSERT_EQ(Measure(0).GetVerticalEvents().size(), 3u);
+    const TBytes notes = Saved();
+
+    Command("edit.mode-select");
+    PaletteSet().ClearSelection(true);
+    Drag(InMeasure(0, 0.05, kTopLine + 4), InMeasure(0, 0.55, kBottomLine - 4));
+    ASSERT_NE(Engine().GetSelection(), nullptr);
+    const std::vector<CChunk*> chosen = Engine().GetSelection()->GetChunks();
+    EXPECT_FALSE(chosen.empty());
+    EXPECT_TRUE(std::ranges::all_of(chosen, &CChunk::IsSelected));
+
+    Command("edit.delete");
+    const auto stems = [] {
+        int count = 0;
+        for (const CVerticalEventChunk* event : Measure(0).GetVerticalEvents())
+            count += static_cast<int>(event->GetStems().size());
+        return count;
+    };
+    EXPECT_EQ(stems(), 1);
+    EXPECT_EQ(Engine().GetSelection(), nullptr);
+    Command("edit.undo");
+    EXPECT_TRUE(Saved() == notes);
+
+    // Ctrl and a click take up the tool of what is clicked.
+    const CStemChunk& stem = *Measure(0).GetVerticalEvents().back()->GetStem(0);
+    const QPoint head = PointOfNote(*stem.GetFirstNote());
+    MoveMouse(head);
+    QTest::mouseClick(&View(), Qt::LeftButton, Qt::ControlModifier, head);
+    EXPECT_TRUE(PaletteSet().IsCurrent(Tool::NoteQuarter));
+    EXPECT_TRUE(PaletteSet().HasMode(EditMode::Insert));
+}
+
+TEST_F(ScoreEditing, WholeBarsBySelectAllAndByTheRightButton)
+{
+    Command("edit.select-all");
+    ASSERT_NE(Engine().GetSelection(), nullptr);
+    const CSystemManager& grid = Score().GetPart(0)->GetSystemManager();
+    EXPECT_EQ(Engine().GetSelection()->GetMeasures().size(),
+              static_cast<std::size_t>(grid.GetSystemCount() * grid.GetStaffCount()));
+
+    Command("edit.mode-select");
+    const QPoint from = InMeasure(1, 0.2, kTopLine + 2);
+    const QPoint to = InMeasure(2, 0.5, kBottomLine);
+    MoveMouse(from);
+    QTest::mousePress(&View(), Qt::RightButton, {}, from);
+    MoveMouse(to, Qt::RightButton);
+    QTest::mouseRelease(&View(), Qt::RightButton, {}, to);
+    ASSERT_NE(Engine().GetSelection(), nullptr);
+    const std::vector<CMeasure*> bars = Engine().GetSelection()->GetMeasures();
+    EXPECT_EQ(bars.size(), 2u);
+    EXPECT_TRUE(
+        std::ranges::all_of(bars, [](const CMeasure* measure) { return measure->GetStaff()->GetIndex() == 0; }));
+}
+
+TEST_F(ScoreEditing, ASpannerToolSpansTheNotesOfItsBand)
+{
+    UseTool(Tool::NoteQuarter);
+    for (const double share : {0.2, 0.4, 0.6})
+        Click(InMeasure(0, share, kMiddleLine - 1));
+    const TBytes notes = Saved();
+    for (const Tool tool : {Tool::Legato, Tool::CrescendoHairpin, Tool::DecrescendoText, Tool::Accelerando,
+                            Tool::OttavaAlta, Tool::Trill}) {
+        UseTool(tool);
+        Drag(InMeasure(0, 0.05, kTopLine + 4), InMeasure(0, 0.7, kBottomLine - 4));
+        EXPECT_TRUE(Saved() != notes) << static_cast<int>(tool);
+        EXPECT_EQ(Engine().GetSelection(), nullptr);
+        Command("edit.undo");
+        EXPECT_TRUE(Saved() == notes) << static_cast<int>(tool);
+    }
 }
 
 enum class Target { EmptyBar, Note, Barline, DoubleBarline };

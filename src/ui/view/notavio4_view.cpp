@@ -230,8 +230,10 @@ void CNotavio4View::OnDraw(QPainter& painter, const QRect& area)
 {
     if (IsImagePane())
         m_engine->DrawPageImages(painter, ToRect(area));
-    else
+    else {
         m_engine->DrawPages(painter, ToRect(area));
+        m_engine->DrawRubberBand(painter);
+    }
 }
 
 void CNotavio4View::OnDrawMargins(QPainter& painter)

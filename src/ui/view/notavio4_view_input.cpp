@@ -8,6 +8,7 @@
 #include "ui/view/notavio4_view.h"
 #include "ui/view/palettes/palette_set.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 
 namespace notavio {
@@ -43,6 +44,14 @@ void CNotavio4View::Click(QPoint client, Qt::MouseButton button)
     CPaletteSet& palette = PaletteSet();
     const ScorePoint point = ScorePoint::FromDevice(ToPoint(ClientToDocument(client)), m_engine->GetContext());
     m_engine->HitTest(point, false);
+    if (button == Qt::LeftButton && QApplication::keyboardModifiers().testFlag(Qt::ControlModifier)) {
+        m_engine->PickTool(point);
+        return;
+    }
+    if (palette.HasMode(EditMode::Select)) {
+        m_engine->StartBand(point, button == Qt::LeftButton ? TrackMode::SelectRect : TrackMode::MeasureRect);
+        return;
+    }
     if (palette.HasMode(EditMode::Insert))
         m_engine->InsertClick(point, button == Qt::LeftButton);
     else if (palette.HasMode(EditMode::Delete) && button == Qt::LeftButton)
@@ -69,6 +78,9 @@ void CNotavio4View::mouseMoveEvent(QMouseEvent* event)
     if (CViewRuler* ruler = GetDraggedRuler()) {
         ruler->Drag(client);
         update();
+    } else if (m_engine->GetTracking() != TrackMode::None) {
+        const ScorePoint point = ScorePoint::FromDevice(ToPoint(ClientToDocument(client)), m_engine->GetContext());
+        m_engine->MoveBand(point, ToRect(GetVisibleRect()));
     } else if (!IsImagePane() && GetContentRect().contains(client) && !GetDocument().IsBusy()) {
         TrackPointer(client);
         ShowPosition(ClientToDocument(client));
@@ -81,6 +93,12 @@ void CNotavio4View::mouseReleaseEvent(QMouseEvent* event)
     if (CViewRuler* ruler = GetDraggedRuler(); ruler && event->button() == Qt::LeftButton) {
         ruler->Release();
         OnPositionChanged();
+    } else if (m_engine->GetTracking() != TrackMode::None) {
+        const ScorePoint point =
+            ScorePoint::FromDevice(ToPoint(ClientToDocument(event->position().toPoint())), m_engine->GetContext());
+        m_engine->MoveBand(point, ToRect(GetVisibleRect()));
+        m_engine->EndBand();
+        GetDocument().FinishEdit();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "model/score/part.h"
 #include "model/score/score.h"
 #include "model/score/score_document.h"
+#include "model/score/selection.h"
 #include "ui/view/engine/page_image_painter.h"
 #include "ui/view/notavio4_doc.h"
 #include "ui/view/notavio4_view.h"

@@ -33,6 +33,7 @@ class CScore;
 class CScoreDrawContext;
 class CScoreLine;
 class CScorePage;
+class CSelection;
 class CSystem;
 class CUndoTransaction;
 class CViewRuler;
@@ -62,6 +63,9 @@ enum class LayoutMarker {
     LeftMargin = 0xC00,
     RightMargin = 0xD00,
 };
+
+// The gesture that a press has started and its release ends.
+enum class TrackMode { None = 0, SelectRect = 2, MeasureRect = 3, SpannerRange = 5 };
 
 // What the view is busy with, as far as it changes how the pages are drawn.
 // Where the pointer is: in document pixels, and in page units on the desk.
@@ -189,6 +193,24 @@ public:
     void InsertClick(const ScorePoint& point, bool leftButton);
     void DeleteClick(const ScorePoint& point);
 
+    // The selection and the rubber band (page_position_selection.cpp). Points are in document pixels.
+    TrackMode GetTracking() const { return m_tracking; }
+    void StartBand(const ScorePoint& point, TrackMode mode);
+    // The band's end stays within the visible area.
+    void MoveBand(const ScorePoint& point, const TRect& visible);
+    // Makes what the band caught the selection; a range tool then spans it.
+    void EndBand();
+    void CancelTracking(bool dropSelection);
+    void DrawRubberBand(QPainter& painter) const;
+    CSelection* GetSelection();
+    void CommitSelection(bool byRect, bool byMeasures);
+    // Bars and staves count from 0; -1 stands for the first or last bar, or for every staff.
+    void SelectMeasures(int firstBar, int lastBar, int staff);
+    void SelectEntirePart();
+    void DeleteSelection();
+    // Spanners over the selection (page_position_spanners.cpp).
+    void InsertRangeSpanner(Tool tool, bool hidden);
+
     // Entering notes and rests (page_position_entry.cpp).
     void InsertNoteAt(int rowX, int durationCode, int step, int dots, bool flip, bool grace, bool hidden);
     void AddNoteToEvent(CVerticalEventChunk& event, int durationCode, int step, int dots, bool flip, bool hidden);
@@ -218,6 +240,9 @@ public:
     void DeleteMultiRest(int rowX, int step);
 
 private:
+    std::unique_ptr<CSelection> CollectInBand(bool measures);
+    void SetPreview(std::unique_ptr<CSelection> preview);
+    bool IsBandReversed() const { return m_bandEnd.y < m_bandStart.y; }
     CNoteEntry MakeNoteEntry();
     TMeasureHitResult FindMeasure(int rowX, bool clamp);
     void FinishEntry(CNoteEntry& entry);
@@ -250,6 +275,13 @@ private:
     // Items live until the next layout, which drops the hot one.
     CGraphicItem* m_hotItem = nullptr;
     std::unique_ptr<CInsertPreview> m_preview;
+    TrackMode m_tracking = TrackMode::None;
+    // The band's corners in document pixels.
+    TPoint m_bandStart;
+    TPoint m_bandEnd;
+    // Symbols are kept by id, so that an edit can never leave a dangling one behind.
+    std::unique_ptr<CSelection> m_selection;
+    std::unique_ptr<CSelection> m_bandContents;
 };
 
 } // namespace notavio

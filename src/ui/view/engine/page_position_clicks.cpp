@@ -141,6 +141,14 @@ void CPagePosition::InsertClick(const ScorePoint& point, bool leftButton)
     const KindTag kind = hot ? hot->GetTag() : tag::kAny;
     const bool tablature = m_row->IsTablature();
 
+    // The tools of spanners start a band over the notes that they are to span.
+    const bool rangeTool = tool == Tool::Legato || IsToolIn(tool, Tool::CrescendoHairpin, Tool::DecrescendoText) ||
+                           tool == Tool::Ritenuto || tool == Tool::Accelerando || tool == Tool::Decelerando ||
+                           IsToolIn(tool, Tool::OttavaAlta, Tool::OttavaBassa) || tool == Tool::Trill;
+    if (rangeTool && leftButton) {
+        StartBand(point, TrackMode::SpannerRange);
+        return;
+    }
     // A barline tool changes the barline under the pointer, whatever the filter says.
     constexpr unsigned kRepeatFormItem = 0x8;
     if (IsToolIn(tool, Tool::Barline, Tool::DoubleRepeat) && item && item->GetOwner() &&

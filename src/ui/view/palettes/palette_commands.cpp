@@ -4,6 +4,7 @@
 #include "model/score/score_document.h"
 #include "ui/framework/command_table.h"
 #include "ui/framework/workspace.h"
+#include "ui/view/engine/page_position.h"
 #include "ui/view/notavio4_doc.h"
 #include "ui/view/notavio4_view.h"
 #include "ui/view/palettes/palette_bar.h"
@@ -90,6 +91,12 @@ void AddModeCommands(CCommandTable& commands)
     commands.Add<View>({"edit.mode-delete", "&Delete by Group", kModeMenu})
         .Run([](View& view) { view.SetEditMode(EditMode::Delete); })
         .RadioIf(radio(EditMode::Delete));
+    commands.Add<View>({"edit.mode-select", "&Select", kModeMenu, "O"})
+        .Run([](View& view) {
+            PaletteSet().ToggleMode(EditMode::Select);
+            view.RefreshCursor(false);
+        })
+        .RadioIf(radio(EditMode::Select));
     commands.Add<View>({"edit.delete-tool-toggle", "Delete Without Tool", "", "X"}).Run(&View::ToggleDeleteTool);
     const auto addSwitch = [&](const QString& id, const char* text, EditMode bit) {
         commands.Add<View>({id, text, QString(kModeMenu) + ":2"})
@@ -112,10 +119,20 @@ void AddModeCommands(CCommandTable& commands)
     });
     commands.Add<View>({"edit.tool-beam-cycle", "Next Beam Tool", "", "A"}).Run(&View::CycleBeamTool);
     commands.Add<View>({"edit.tool-cluster", "Cluster", "", "Z"}).Run(&View::ToggleClusterTool);
-    commands.Add<View>({"edit.mode-properties", "Leave Tools", "", "Esc"}).Run([](View& view) {
-        PaletteSet().ClearSelection(true);
-        view.SetEditMode(EditMode::Insert);
+    commands.Add<View>({"edit.select-all", "Select &All", "Edit:60", "Ctrl+A"}).Run([](View& view) {
+        view.GetEngine().SelectMeasures(-1, -1, -1);
+        view.GetDocument().UpdateAllViews();
     });
+    commands.Add<View>({"edit.select-part", "Select entire part", "Edit:60"}).Run([](View& view) {
+        view.GetEngine().SelectEntirePart();
+        view.GetDocument().UpdateAllViews();
+    });
+    commands.Add<View>({"edit.delete", "&Delete", "Edit:60", "Del"})
+        .Run([](View& view) {
+            view.GetEngine().DeleteSelection();
+            view.GetDocument().FinishEdit();
+        })
+        .EnabledIf([](View& view) { return view.GetEngine().GetSelection() != nullptr; });
 }
 
 void ResetPalettes(QMainWindow& window)

@@ -1,0 +1,157 @@
+// Slurs, hairpins, crescendo and tempo lines, octave lines and trills over the notes that a band has selected.
+
+#include "model/layout/line_staff.h"
+#include "model/operations/undo_transaction.h"
+#include "model/score/measure.h"
+#include "model/score/selection.h"
+#include "model/score/staff.h"
+#include "model/score/staff_position.h"
+#include "model/score/system.h"
+#include "model/symbols/notes/note_chunk.h"
+#include "model/symbols/notes/stem_chunk.h"
+#include "model/symbols/notes/vertical_event_chunk.h"
+#include "model/symbols/spanners/all8_chunk.h"
+#include "model/symbols/spanners/dynamics_chunk.h"
+#include "model/symbols/spanners/slur_chunk.h"
+#include "model/symbols/spanners/tempo_chunk.h"
+#include "model/symbols/spanners/trill_chunk.h"
+#include "ui/view/engine/page_position.h"
+
+namespace notavio {
+namespace {
+
+// Heights beyond the notes, in fine units.
+constexpr int kHairpinDistance = 5 * kFinePerStep;
+constexpr int kLineDistance = 3 * kFinePerStep;
+constexpr int kLowestAbove = ToFine(OnStaff(kTopLine + 6));
+constexpr int kHighestBelow = ToFine(OnStaff(kBottomLine));
+
+struct TRange {
+    std::vector<CDurationChunk*> members; // in time order
+    int top = INT32_MIN;
+    int bottom = INT32_MAX;
+};
+
+// The stems of the selection on one staff, or with events, every member of the selected columns.
+TRange CollectStems(const CSelection& selection, const CStaff& staff)
+{
+    TRange range;
+    const auto add = [&](CDurationChunk* member) {
+        if (member && member->GetStaff() == &staff && std::ranges::find(range.members, member) == range.members.end())
+            range.members.push_back(member);
+    };
+    for (CChunk* chunk : selection.GetChunks()) {
+        if (auto* stem = dynamic_cast<CStemChunk*>(chunk))
+            add(stem);
+        else if (auto* note = dynamic_cast<CNoteChunk*>(chunk))
+            add(note->GetStem());
+        else if (auto* event = dynamic_cast<CVerticalEventChunk*>(chunk))
+            for (CDurationChunk* member : event->GetMembers())
+                add(member);
+    }
+    std::ranges::sort(range.members, {}, [](const CDurationChunk* member) {
+        return std::pair(member->GetVerticalEvent()->GetMeasure()->GetBarIndex(), member->GetEventPosition());
+    });
+    for (const CDurationChunk* member : range.members) {
+        range.top = std::max(range.top, member->GetTop());
+        range.bottom = std::min(range.bottom, member->GetBottom());
+    }
+    return range;
+}
+
+int BeyondNotes(const TRange& range, bool below, int distance)
+{
+    return below ? std::min(range.bottom - distance, kHighestBelow) : std::max(range.top + distance, kLowestAbove);
+}
+
+} // namespace
+
+void CPagePosition::InsertRangeSpanner(Tool tool, bool hidden)
+{
+    CSelection* selection = GetSelection();
+    const CLineStaff* row = GetRow();
+    if (!selection || !row)
+        return;
+    CStaff& staff = *row->GetStaff();
+    const TRange range = CollectStems(*selection, staff);
+    const bool columns = tool == Tool::Ritenuto || tool == Tool::Accelerando || tool == Tool::Decelerando;
+    const std::size_t least = tool == Tool::Legato || IsToolIn(tool, Tool::CrescendoHairpin, Tool::DecrescendoText) ? 2 : 1;
+    if (range.members.size() < least)
+        return;
+    CMeasure& startMeasure = *range.members.front()->GetVerticalEvent()->GetMeasure();
+    CMeasure& endMeasure = *range.members.back()->GetVerticalEvent()->GetMeasure();
+    const int startX = range.members.front()->GetEventPosition() - (columns ? 0 : 1);
+    const int endX = range.members.back()->GetEventPosition() + (columns ? 0 : 1);
+    const int common = selection->GetCommonVoice();
+    const int voice = common >= 0 ? common : kNoVoice;
+    const bool below = IsBandReversed();
+    CUndoTransaction& transaction = GetTransaction();
+
+    const auto finish = [&](CLongChunkData* data, int height) {
+        if (!data)
+            return;
+        data->Hide(transaction, hidden);
+        data->ChangeBasePitch(transaction, height);
+    };
+    switch (tool) {
+    case Tool::Legato: {
+        const CUndoGroup group(transaction, "Insert legato");
+        if (CSlurChunkData* slur = CSlurChunkData::Create(transaction, startMeasure, startX, endMeasure, endX, voice)) {
+            slur->Hide(transaction, hidden);
+            slur->PlaceEnds(transaction, below);
+        }
+        return;
+    }
+    case Tool::CrescendoHairpin:
+    case Tool::DecrescendoHairpin: {
+        const bool crescendo = tool == Tool::CrescendoHairpin;
+        const CUndoGroup group(transaction, crescendo ? "Insert crescendo" : "Insert decrescendo");
+        finish(CHairpinChunkData::Create(transaction, startMeasure, startX, endMeasure, endX,
+                                         crescendo ? DynamicsChange::Crescendo : DynamicsChange::Decrescendo, voice),
+               BeyondNotes(range, below, kHairpinDistance));
+        break;
+    }
+    case Tool::CrescendoText:
+    case Tool::DecrescendoText: {
+        const bool crescendo = tool == Tool::CrescendoText;
+        const CUndoGroup group(transaction, crescendo ? "Insert crescendo" : "Insert decrescendo");
+        finish(CCrescendoChunkData::Create(transaction, startMeasure, startX, endMeasure, endX,
+                                           crescendo ? DynamicsChange::Crescendo : DynamicsChange::Decrescendo, voice),
+               BeyondNotes(range, below, kLineDistance));
+        break;
+    }
+    case Tool::Ritenuto:
+    case Tool::Accelerando:
+    case Tool::Decelerando: {
+        const TempoChange change = tool == Tool::Ritenuto      ? TempoChange::Ritenuto
+                                   : tool == Tool::Accelerando ? TempoChange::Accelerando
+                                                               : TempoChange::Decelerando;
+        const char* title = tool == Tool::Ritenuto      ? "Insert rittenuto"
+                            : tool == Tool::Accelerando ? "Insert accelerando"
+                                                        : "Insert descelerando";
+        const CUndoGroup group(transaction, title);
+        finish(CAccelerandoChunkData::Create(transaction, startMeasure, startX, endMeasure, endX, change),
+               BeyondNotes(range, below, kLineDistance));
+        break;
+    }
+    case Tool::OttavaAlta:
+    case Tool::OttavaBassa: {
+        const bool up = tool == Tool::OttavaAlta;
+        const CUndoGroup group(transaction, up ? "Insert ottava alto" : "Insert ottava baso");
+        finish(CAll8ChunkData::Create(transaction, startMeasure, startX, endMeasure, endX,
+                                      up ? OctaveShift::Up : OctaveShift::Down, voice),
+               BeyondNotes(range, below, below ? kHairpinDistance : kLineDistance));
+        break;
+    }
+    case Tool::Trill: {
+        const CUndoGroup group(transaction, "Insert trill");
+        finish(CTrillChunkData::Create(transaction, startMeasure, startX, endMeasure, endX, voice),
+               BeyondNotes(range, false, kLineDistance));
+        break;
+    }
+    default: return;
+    }
+    staff.RebuildSpanners();
+}
+
+} // namespace notavio
