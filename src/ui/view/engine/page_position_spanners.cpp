@@ -75,7 +75,8 @@ void CPagePosition::InsertRangeSpanner(Tool tool, bool hidden)
     CStaff& staff = *row->GetStaff();
     const TRange range = CollectStems(*selection, staff);
     const bool columns = tool == Tool::Ritenuto || tool == Tool::Accelerando || tool == Tool::Decelerando;
-    const std::size_t least = tool == Tool::Legato || IsToolIn(tool, Tool::CrescendoHairpin, Tool::DecrescendoText) ? 2 : 1;
+    const std::size_t least =
+        tool == Tool::Legato || IsToolIn(tool, Tool::CrescendoHairpin, Tool::DecrescendoText) ? 2 : 1;
     if (range.members.size() < least)
         return;
     CMeasure& startMeasure = *range.members.front()->GetVerticalEvent()->GetMeasure();
