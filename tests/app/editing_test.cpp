@@ -13,6 +13,7 @@
 #include "model/score/staff_position.h"
 #include "model/score/system_manager.h"
 #include "model/symbols/barline_chunk.h"
+#include "model/symbols/measure_chunk.h"
 #include "model/symbols/notes/beam_chunk.h"
 #include "model/symbols/notes/note_chunk.h"
 #include "model/symbols/notes/stem_chunk.h"
@@ -280,6 +281,28 @@ TEST_F(ScoreEditing, ASpannerToolSpansTheNotesOfItsBand)
         Command("edit.undo");
         EXPECT_TRUE(Saved() == notes) << static_cast<int>(tool);
     }
+}
+
+TEST_F(ScoreEditing, ANudgedSymbolFollowsThePointerInOneUndoStep)
+{
+    UseTool(Tool::DynamicF);
+    Click(InMeasure(1, 0.3, kBottomLine - 6));
+    const TBytes placed = Saved();
+    const int stepsBefore = UndoSteps();
+    auto& mark = dynamic_cast<CMeasureChunk&>(*Measure(1).ListChunks<CChunk>(tag::kDynamics).front());
+    const int x = mark.GetPosition();
+
+    Command("edit.mode-nudge");
+    const QPoint from = PointOfSymbol(mark);
+    MoveMouse(from);
+    QTest::mousePress(&View(), Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step)
+        MoveMouse(from + QPoint(10 * step, 0), Qt::LeftButton);
+    QTest::mouseRelease(&View(), Qt::LeftButton, {}, from + QPoint(40, 0));
+    EXPECT_GT(mark.GetPosition(), x);
+    EXPECT_EQ(UndoSteps(), stepsBefore + 1);
+    Command("edit.undo");
+    EXPECT_TRUE(Saved() == placed);
 }
 
 enum class Target { EmptyBar, Note, Barline, DoubleBarline };

@@ -48,6 +48,11 @@ void CNotavio4View::Click(QPoint client, Qt::MouseButton button)
         m_engine->PickTool(point);
         return;
     }
+    if (palette.HasMode(EditMode::Nudge) || palette.HasMode(EditMode::TemporaryNudge)) {
+        if (button == Qt::LeftButton)
+            m_engine->StartNudge(point);
+        return;
+    }
     if (palette.HasMode(EditMode::Select)) {
         m_engine->StartBand(point, button == Qt::LeftButton ? TrackMode::SelectRect : TrackMode::MeasureRect);
         return;
@@ -78,6 +83,9 @@ void CNotavio4View::mouseMoveEvent(QMouseEvent* event)
     if (CViewRuler* ruler = GetDraggedRuler()) {
         ruler->Drag(client);
         update();
+    } else if (m_engine->GetTracking() == TrackMode::Nudge) {
+        m_engine->MoveNudged(ScorePoint::FromDevice(ToPoint(ClientToDocument(client)), m_engine->GetContext()));
+        GetDocument().FinishEdit();
     } else if (m_engine->GetTracking() != TrackMode::None) {
         const ScorePoint point = ScorePoint::FromDevice(ToPoint(ClientToDocument(client)), m_engine->GetContext());
         m_engine->MoveBand(point, ToRect(GetVisibleRect()));
@@ -93,6 +101,9 @@ void CNotavio4View::mouseReleaseEvent(QMouseEvent* event)
     if (CViewRuler* ruler = GetDraggedRuler(); ruler && event->button() == Qt::LeftButton) {
         ruler->Release();
         OnPositionChanged();
+    } else if (m_engine->GetTracking() == TrackMode::Nudge) {
+        m_engine->EndNudge();
+        GetDocument().FinishEdit();
     } else if (m_engine->GetTracking() != TrackMode::None) {
         const ScorePoint point =
             ScorePoint::FromDevice(ToPoint(ClientToDocument(event->position().toPoint())), m_engine->GetContext());

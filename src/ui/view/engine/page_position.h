@@ -7,6 +7,7 @@
 #pragma once
 
 #include "base/geometry.h"
+#include "model/score/kind_tags.h"
 #include "model/score/tools.h"
 
 #include <memory>
@@ -65,7 +66,7 @@ enum class LayoutMarker {
 };
 
 // The gesture that a press has started and its release ends.
-enum class TrackMode { None = 0, SelectRect = 2, MeasureRect = 3, SpannerRange = 5 };
+enum class TrackMode { None = 0, SelectRect = 2, MeasureRect = 3, SpannerRange = 5, Nudge = 8 };
 
 // What the view is busy with, as far as it changes how the pages are drawn.
 // Where the pointer is: in document pixels, and in page units on the desk.
@@ -208,6 +209,11 @@ public:
     void SelectMeasures(int firstBar, int lastBar, int staff);
     void SelectEntirePart();
     void DeleteSelection();
+    // Dragging a symbol or one of its handles in Nudge mode (page_position_nudge.cpp). The whole drag is one undo
+    // step, closed by EndNudge.
+    bool StartNudge(const ScorePoint& point);
+    void MoveNudged(const ScorePoint& point);
+    void EndNudge();
     // Spanners over the selection (page_position_spanners.cpp).
     void InsertRangeSpanner(Tool tool, bool hidden);
 
@@ -282,6 +288,10 @@ private:
     // Symbols are kept by id, so that an edit can never leave a dangling one behind.
     std::unique_ptr<CSelection> m_selection;
     std::unique_ptr<CSelection> m_bandContents;
+    // The dragged symbol, the role of the handle that was taken, and where the pointer took it.
+    ObjectId m_nudgedSymbol = 0;
+    int m_nudgedRole = 0;
+    TPoint m_nudgeOffset; // from the pointer to the handle: page units across, fine units up
 };
 
 } // namespace notavio

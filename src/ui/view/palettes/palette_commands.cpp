@@ -97,6 +97,12 @@ void AddModeCommands(CCommandTable& commands)
             view.RefreshCursor(false);
         })
         .RadioIf(radio(EditMode::Select));
+    commands.Add<View>({"edit.mode-nudge", "&Nudge mode", kModeMenu})
+        .Run([](View& view) {
+            PaletteSet().ToggleMode(EditMode::Nudge);
+            view.RefreshCursor(false);
+        })
+        .RadioIf(radio(EditMode::Nudge));
     commands.Add<View>({"edit.delete-tool-toggle", "Delete Without Tool", "", "X"}).Run(&View::ToggleDeleteTool);
     const auto addSwitch = [&](const QString& id, const char* text, EditMode bit) {
         commands.Add<View>({id, text, QString(kModeMenu) + ":2"})
