@@ -57,7 +57,7 @@ void DrawMusic(QPainter& painter, const QRectF& area, const char* music)
     if (width <= 0 || height <= 0)
         return;
     // Small marks stay small: at most one em of the font to the height of the area.
-    const double scale = std::min({area.width() / width, area.height() / height, area.height() / kShapingSize * 1.15});
+    const double scale = std::min({area.width() / width, area.height() / height, area.height() / kShapingSize * 2.4});
     double top = area.center().y() - height * scale / 2;
     for (std::size_t row = 0; row < stacks.size(); ++row) {
         double x = area.center().x() - widths[row] * scale / 2;
