@@ -273,7 +273,7 @@ TEST_F(ScoreEditing, ASpannerToolSpansTheNotesOfItsBand)
         Click(InMeasure(0, share, kMiddleLine - 1));
     const TBytes notes = Saved();
     for (const Tool tool : {Tool::Legato, Tool::CrescendoHairpin, Tool::DecrescendoText, Tool::Accelerando,
-                            Tool::OttavaAlta, Tool::Trill}) {
+                            Tool::OttavaAlta, Tool::Trill, Tool::Triplet, Tool::Duplet}) {
         UseTool(tool);
         Drag(InMeasure(0, 0.05, kTopLine + 4), InMeasure(0, 0.7, kBottomLine - 4));
         EXPECT_TRUE(Saved() != notes) << static_cast<int>(tool);

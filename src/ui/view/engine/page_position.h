@@ -216,6 +216,8 @@ public:
     void EndNudge();
     // Spanners over the selection (page_position_spanners.cpp).
     void InsertRangeSpanner(Tool tool, bool hidden);
+    // The custom values stand for the custom rhythmic group.
+    void InsertTuplet(Tool tool, int customDivision, int customValue, bool hidden);
 
     // Entering notes and rests (page_position_entry.cpp).
     void InsertNoteAt(int rowX, int durationCode, int step, int dots, bool flip, bool grace, bool hidden);

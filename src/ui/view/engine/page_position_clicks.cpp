@@ -144,7 +144,8 @@ void CPagePosition::InsertClick(const ScorePoint& point, bool leftButton)
     // The tools of spanners start a band over the notes that they are to span.
     const bool rangeTool = tool == Tool::Legato || IsToolIn(tool, Tool::CrescendoHairpin, Tool::DecrescendoText) ||
                            tool == Tool::Ritenuto || tool == Tool::Accelerando || tool == Tool::Decelerando ||
-                           IsToolIn(tool, Tool::OttavaAlta, Tool::OttavaBassa) || tool == Tool::Trill;
+                           IsToolIn(tool, Tool::OttavaAlta, Tool::OttavaBassa) || tool == Tool::Trill ||
+                           IsToolIn(tool, Tool::Duplet, Tool::CustomTuplet) || tool == Tool::Septuplet;
     if (rangeTool && leftButton) {
         StartBand(point, TrackMode::SpannerRange);
         return;

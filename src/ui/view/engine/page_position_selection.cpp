@@ -25,11 +25,18 @@ namespace {
 // Measures under a band are found by sampling its width at this step, in page units.
 constexpr int kMeasureProbeStep = 100;
 
+bool IsTupletTool(Tool tool);
+
 bool IsRangeTool(Tool tool)
 {
     return tool == Tool::Legato || IsToolIn(tool, Tool::CrescendoHairpin, Tool::DecrescendoText) ||
            tool == Tool::Ritenuto || tool == Tool::Accelerando || tool == Tool::Decelerando ||
-           IsToolIn(tool, Tool::OttavaAlta, Tool::OttavaBassa) || tool == Tool::Trill;
+           IsToolIn(tool, Tool::OttavaAlta, Tool::OttavaBassa) || tool == Tool::Trill || IsTupletTool(tool);
+}
+
+bool IsTupletTool(Tool tool)
+{
+    return IsToolIn(tool, Tool::Duplet, Tool::CustomTuplet) || tool == Tool::Septuplet;
 }
 
 } // namespace
@@ -159,8 +166,12 @@ void CPagePosition::EndBand()
         part->UnhighlightAll();
     if (mode == TrackMode::SpannerRange) {
         const Tool tool = PaletteSet().GetCurrentTool();
-        if (GetSelection() && IsRangeTool(tool))
-            InsertRangeSpanner(tool, PaletteSet().HasMode(EditMode::HiddenSymbols));
+        const bool hidden = PaletteSet().HasMode(EditMode::HiddenSymbols);
+        const TCustomToolValues& values = PaletteSet().GetCustomValuesConst();
+        if (GetSelection() && IsTupletTool(tool))
+            InsertTuplet(tool, values.tupletDivisions, values.tupletValue, hidden);
+        else if (GetSelection() && IsRangeTool(tool))
+            InsertRangeSpanner(tool, hidden);
         CancelTracking(true);
     }
     m_tracking = TrackMode::None;

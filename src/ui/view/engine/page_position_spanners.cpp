@@ -1,5 +1,7 @@
 // Slurs, hairpins, crescendo and tempo lines, octave lines and trills over the notes that a band has selected.
 
+#include "base/text.h"
+#include "editing/entry/auto_layout.h"
 #include "model/layout/line_staff.h"
 #include "model/operations/undo_transaction.h"
 #include "model/score/measure.h"
@@ -15,7 +17,9 @@
 #include "model/symbols/spanners/slur_chunk.h"
 #include "model/symbols/spanners/tempo_chunk.h"
 #include "model/symbols/spanners/trill_chunk.h"
+#include "model/symbols/spanners/tuplet_chunk.h"
 #include "ui/view/engine/page_position.h"
+#include "ui/view/palettes/palette_set.h"
 
 namespace notavio {
 namespace {
@@ -32,17 +36,19 @@ struct TRange {
     int bottom = INT32_MAX;
 };
 
-// The stems of the selection on one staff, or with events, every member of the selected columns.
-TRange CollectStems(const CSelection& selection, const CStaff& staff)
+// The stems of the selection on one staff, or with events, every member of the selected columns; with rests, the rests
+// as well.
+TRange CollectStems(const CSelection& selection, const CStaff& staff, bool withRests = false)
 {
     TRange range;
     const auto add = [&](CDurationChunk* member) {
-        if (member && member->GetStaff() == &staff && std::ranges::find(range.members, member) == range.members.end())
+        if (member && member->GetStaff() == &staff && (withRests || member->HoldsNotes()) &&
+            std::ranges::find(range.members, member) == range.members.end())
             range.members.push_back(member);
     };
     for (CChunk* chunk : selection.GetChunks()) {
-        if (auto* stem = dynamic_cast<CStemChunk*>(chunk))
-            add(stem);
+        if (auto* duration = dynamic_cast<CDurationChunk*>(chunk))
+            add(duration);
         else if (auto* note = dynamic_cast<CNoteChunk*>(chunk))
             add(note->GetStem());
         else if (auto* event = dynamic_cast<CVerticalEventChunk*>(chunk))
@@ -64,7 +70,54 @@ int BeyondNotes(const TRange& range, bool below, int distance)
     return below ? std::min(range.bottom - distance, kHighestBelow) : std::max(range.top + distance, kLowestAbove);
 }
 
+// Brackets of tuplets stand this far beyond the notes, and at least this far from the staff.
+constexpr int kTupletDistance = 3 * kFinePerStep;
+constexpr int kLowestTupletAbove = ToFine(OnStaff(kBottomLine + 14));
+constexpr int kHighestTupletBelow = ToFine(OnStaff(kBottomLine - 6));
+
 } // namespace
+
+void CPagePosition::InsertTuplet(Tool tool, int customDivision, int customValue, bool hidden)
+{
+    std::optional<TTupletLabel> label = CTupletChunkData::LabelOfTool(tool);
+    if (tool == Tool::CustomTuplet)
+        label = TTupletLabel{{customDivision, customValue}, Format("%i:%i", customDivision, customValue)};
+    CSelection* selection = GetSelection();
+    if (!label || !selection || !GetRow())
+        return;
+    const TRange range = CollectStems(*selection, *m_row->GetStaff(), true);
+    if (range.members.empty())
+        return;
+    CMeasure& measure = *range.members.front()->GetVerticalEvent()->GetMeasure();
+    // A tuplet never crosses a barline.
+    if (range.members.back()->GetVerticalEvent()->GetMeasure() != &measure)
+        return;
+    CUndoTransaction& transaction = GetTransaction();
+    const CUndoGroup group(transaction, "Insert tuplet");
+    const int common = selection->GetCommonVoice();
+    CTupletChunkData* tuplet =
+        CTupletChunkData::Create(transaction, measure, range.members.front()->GetEventPosition() - 1, measure,
+                                 range.members.back()->GetEventPosition() + 1, *label, common >= 0 ? common : kNoVoice);
+    if (!tuplet)
+        return;
+    tuplet->Hide(transaction, hidden);
+    int y = 0;
+    if (measure.IsTablature()) {
+        const int base = measure.GetBottomLine();
+        y = ToFine(OnStaff(common != 0 ? base - 7 : base + 2 * measure.GetLineCount() + 5));
+    } else if (IsBandReversed()) {
+        y = std::min(range.bottom - kTupletDistance, kHighestTupletBelow);
+    } else {
+        y = std::max(range.top + kTupletDistance, kLowestTupletAbove);
+    }
+    tuplet->SetHeightUndoable(transaction, SpannerEnd::Start, y);
+    tuplet->SetHeightUndoable(transaction, SpannerEnd::End, y);
+    tuplet->ChangeData(transaction, *label);
+    if (PaletteSet().HasMode(EditMode::AutoBeaming))
+        BeamMeasure(transaction, measure);
+    if (PaletteSet().HasMode(EditMode::AutoSpacing))
+        SpaceBar(transaction, *measure.GetSystem());
+}
 
 void CPagePosition::InsertRangeSpanner(Tool tool, bool hidden)
 {
