@@ -305,6 +305,68 @@ TEST_F(ScoreEditing, ANudgedSymbolFollowsThePointerInOneUndoStep)
     EXPECT_TRUE(Saved() == placed);
 }
 
+TEST_F(ScoreEditing, PaletteAndModeCommandsDoTheirJob)
+{
+    CPaletteSet& palette = PaletteSet();
+    ASSERT_TRUE(palette.HasPalettes());
+    EXPECT_TRUE(palette.IsAttached());
+    Command("view.palettes-hide-all");
+    for (int index = 0; index < kPaletteCount; ++index)
+        EXPECT_FALSE(palette.IsPaletteVisible(index));
+    Key(Qt::Key_F6);
+    EXPECT_TRUE(palette.IsPaletteVisible(5));
+    Command("view.palettes-reset");
+    EXPECT_TRUE(palette.IsPaletteVisible(0));
+    EXPECT_FALSE(palette.IsPaletteVisible(5));
+
+    // A tool of a hidden palette brings it up.
+    UseTool(Tool::Allegro);
+    EXPECT_TRUE(palette.IsPaletteVisible(5));
+
+    // X: Delete mode, then delete without a tool, then the tool again.
+    UseTool(Tool::NoteQuarter);
+    Key(Qt::Key_X);
+    EXPECT_TRUE(palette.HasMode(EditMode::Delete));
+    EXPECT_TRUE(palette.IsCurrent(Tool::NoteQuarter));
+    Key(Qt::Key_X);
+    EXPECT_EQ(palette.GetCurrentTool(), Tool::None);
+    Key(Qt::Key_X);
+    EXPECT_TRUE(palette.IsCurrent(Tool::NoteQuarter));
+    Key(Qt::Key_C);
+    EXPECT_TRUE(palette.HasMode(EditMode::Insert));
+
+    // D and V choose their tools, and a second press swaps Insert and Delete.
+    Key(Qt::Key_D);
+    EXPECT_TRUE(palette.IsCurrent(Tool::Dot));
+    Key(Qt::Key_D);
+    EXPECT_TRUE(palette.HasMode(EditMode::Delete));
+    Key(Qt::Key_D);
+    EXPECT_TRUE(palette.HasMode(EditMode::Insert));
+
+    // A cycles the beam tools once a short value is chosen; Z toggles the cluster.
+    Key(Qt::Key_4);
+    EXPECT_TRUE(palette.IsCurrent(Tool::NoteEighth));
+    Key(Qt::Key_A);
+    EXPECT_TRUE(palette.IsCurrent(Tool::RightBeam));
+    Key(Qt::Key_A);
+    EXPECT_TRUE(palette.IsCurrent(Tool::MiddleBeam));
+    Key(Qt::Key_Z);
+    EXPECT_TRUE(palette.IsCurrent(Tool::Cluster));
+    Key(Qt::Key_Z);
+    EXPECT_TRUE(palette.IsCurrent(Tool::NoteEighth));
+
+    // S flips the stems of the notes to come.
+    const bool inverted = palette.HasMode(EditMode::InvertStem);
+    Key(Qt::Key_S);
+    EXPECT_NE(palette.HasMode(EditMode::InvertStem), inverted);
+    Command("view.hidden-symbols");
+    EXPECT_TRUE(palette.HasMode(EditMode::HiddenSymbols));
+    Key(Qt::Key_O);
+    EXPECT_TRUE(palette.HasMode(EditMode::Select));
+    Key(Qt::Key_O);
+    EXPECT_TRUE(palette.HasMode(EditMode::Insert));
+}
+
 enum class Target { EmptyBar, Note, Barline, DoubleBarline };
 
 struct TToolCase {
