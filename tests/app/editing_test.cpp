@@ -20,8 +20,11 @@
 #include "model/symbols/notes/vertical_event_chunk.h"
 #include "tests/support/score_window.h"
 #include "ui/framework/conversions.h"
+
 #include "ui/view/palettes/palette_commands.h"
 #include "ui/view/palettes/palette_set.h"
+#include <QCheckBox>
+#include <QMessageBox>
 
 namespace notavio {
 namespace {
@@ -359,12 +362,47 @@ TEST_F(ScoreEditing, PaletteAndModeCommandsDoTheirJob)
     const bool inverted = palette.HasMode(EditMode::InvertStem);
     Key(Qt::Key_S);
     EXPECT_NE(palette.HasMode(EditMode::InvertStem), inverted);
-    Command("view.hidden-symbols");
-    EXPECT_TRUE(palette.HasMode(EditMode::HiddenSymbols));
     Key(Qt::Key_O);
     EXPECT_TRUE(palette.HasMode(EditMode::Select));
     Key(Qt::Key_O);
     EXPECT_TRUE(palette.HasMode(EditMode::Insert));
+
+    user.Expect<QMessageBox>([](QMessageBox& hint) {
+        EXPECT_TRUE(hint.text().startsWith("HINTS"));
+        hint.checkBox()->setChecked(true);
+        hint.accept();
+    });
+    Command("view.hidden-symbols");
+    EXPECT_TRUE(palette.HasMode(EditMode::HiddenSymbols));
+    Command("view.hidden-symbols");
+    Command("view.hidden-symbols"); // the hint does not come again
+    EXPECT_TRUE(palette.HasMode(EditMode::HiddenSymbols));
+}
+
+TEST_F(ScoreEditing, TiesAndGlissandosJoinANoteToTheNext)
+{
+    UseTool(Tool::NoteQuarter);
+    Click(InMeasure(0, 0.3, kMiddleLine));
+    Click(InMeasure(0, 0.7, kMiddleLine));
+    ASSERT_EQ(Measure(0).GetVerticalEvents().size(), 2u);
+    CNoteChunk& first = *Measure(0).GetVerticalEvents().front()->GetStem(0)->GetFirstNote();
+    const TBytes notes = Saved();
+
+    UseTool(Tool::Tie);
+    Click(PointOfNote(first));
+    EXPECT_NE(first.GetNextTiedNote(), nullptr);
+    Command("edit.mode-delete");
+    Click(PointOfNote(first));
+    EXPECT_EQ(first.GetNextTiedNote(), nullptr);
+    EXPECT_TRUE(Saved() == notes);
+
+    for (const Tool tool : {Tool::MultipleTie, Tool::Glissando}) {
+        UseTool(tool);
+        Click(PointOfNote(first));
+        EXPECT_TRUE(Saved() != notes) << static_cast<int>(tool);
+        Command("edit.undo");
+        EXPECT_TRUE(Saved() == notes) << static_cast<int>(tool);
+    }
 }
 
 enum class Target { EmptyBar, Note, Barline, DoubleBarline };

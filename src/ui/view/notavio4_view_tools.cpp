@@ -1,11 +1,16 @@
 // The score view's tools and edit modes, which live in the palette set.
 
+#include "base/settings/settings.h"
 #include "model/score/score.h"
 #include "ui/framework/workspace.h"
 #include "ui/view/engine/page_position.h"
 #include "ui/view/notavio4_doc.h"
 #include "ui/view/notavio4_view.h"
 #include "ui/view/palettes/palette_set.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
 
 namespace notavio {
 
@@ -54,6 +59,16 @@ void CNotavio4View::FlipStemDirection()
 void CNotavio4View::ToggleHiddenSymbols()
 {
     PaletteSet().ToggleSwitch(EditMode::HiddenSymbols);
+    if (PaletteSet().HasMode(EditMode::HiddenSymbols) && AppSettings().Get(setting::kShowHiddenSymbolsHint)) {
+        QMessageBox hint(QMessageBox::Information, QApplication::applicationDisplayName(),
+                         "HINTS\n\nHidden symbols are drawn in grey while this view is on. Click one without a tool "
+                         "to show it again, or click a symbol to hide it.",
+                         QMessageBox::Ok, this);
+        auto* dontShow = new QCheckBox("Do not display this dialog box in the future", &hint);
+        hint.setCheckBox(dontShow);
+        hint.exec();
+        AppSettings().Set(setting::kShowHiddenSymbolsHint, !dontShow->isChecked());
+    }
     RefreshCursor(false);
     GetScore().TouchLayout();
     GetDocument().UpdateAllViews();

@@ -199,6 +199,21 @@ void CPagePosition::InsertClick(const ScorePoint& point, bool leftButton)
                 SetAccidental(*hot, entry.code | (palette.IsCurrent(Tool::Parenthesis) ? kParenthesesCode : 0));
     }
 
+    if (hot && tool == Tool::Tie && kind == tag::kNote) {
+        auto& note = static_cast<CNoteChunk&>(*hot);
+        // Below for notes on or under the middle line; a right click turns that round.
+        const bool below = (LineOf(note.GetPitch()) <= kMiddleLine) != flip;
+        SetHotItem(nullptr);
+        note.TieToNext(GetTransaction(), hidden, below);
+    }
+    if (hot && tool == Tool::MultipleTie && kind == tag::kStem) {
+        SetHotItem(nullptr);
+        static_cast<CStemChunk&>(*hot).TieAll(GetTransaction(), flip);
+    }
+    if (hot && tool == Tool::Glissando && kind == tag::kNote) {
+        SetHotItem(nullptr);
+        static_cast<CNoteChunk&>(*hot).InsertGlissando(GetTransaction());
+    }
     const int markPosition = m_context->YToPosition(point.deviceY, false, ToFine(static_cast<int>(StaffSelector::Own)));
     InsertSimpleSymbol(tool, rowX, markPosition, hidden, hot);
     if (IsToolIn(tool, Tool::TrebleClef, Tool::BassClefOctaveDown))
@@ -221,8 +236,12 @@ void CPagePosition::InsertClick(const ScorePoint& point, bool leftButton)
     if (tool == Tool::MultiMeasureRest && onStaff)
         InsertMultiRest(rowX, palette.GetCustomValuesConst().restCount);
     if (tool == Tool::None && palette.HasMode(EditMode::HiddenSymbols) && hot) {
+        // A note is hidden and shown with its stem.
+        CChunk* symbol = hot;
+        if (auto* note = dynamic_cast<CNoteChunk*>(hot); note && note->GetStem())
+            symbol = note->GetStem();
         const CUndoGroup group(GetTransaction(), "Change chunk visibility");
-        hot->Hide(GetTransaction(), !hot->IsHidden());
+        symbol->Hide(GetTransaction(), !symbol->IsHidden());
     }
 }
 
@@ -262,6 +281,15 @@ void CPagePosition::DeleteClick(const ScorePoint& point)
             const CUndoGroup group(GetTransaction(), "Delete fermata");
             if (auto* duration = dynamic_cast<CDurationChunk*>(hot))
                 duration->ChangeFermata(GetTransaction(), MarkSide::None);
+        } else if (tool == Tool::Tie && kind == tag::kNote) {
+            const CUndoGroup group(GetTransaction(), "Delete tie");
+            static_cast<CNoteChunk*>(hot)->DeleteOutgoingTie(GetTransaction());
+        } else if (tool == Tool::Glissando && kind == tag::kNote) {
+            const CUndoGroup group(GetTransaction(), "Delete glissando");
+            static_cast<CNoteChunk*>(hot)->DeleteOutgoingGlissando(GetTransaction());
+        } else if (tool == Tool::MultipleTie && kind == tag::kStem) {
+            const CUndoGroup group(GetTransaction(), "Delete multiple tie");
+            static_cast<CStemChunk*>(hot)->UntieAll(GetTransaction());
         } else if (tool == Tool::Dot || tool == Tool::DoubleDot) {
             ChangeDots(*hot, tool == Tool::DoubleDot ? -2 : -1);
         } else if (kind == tag::kGuitarChord) {

@@ -221,7 +221,15 @@ void ConnectPalettes(CWorkspace& workspace)
     });
     QObject::connect(&workspace, &CWorkspace::ActiveViewChanged, &workspace, [](CView* view) {
         auto* scoreView = dynamic_cast<View*>(view);
-        PaletteSet().SetActiveView(scoreView ? &scoreView->GetDocument().GetModel().GetPaletteState() : nullptr);
+        CPaletteSet& palette = PaletteSet();
+        palette.SetActiveView(scoreView ? &scoreView->GetDocument().GetModel().GetPaletteState() : nullptr);
+        if (!scoreView)
+            return;
+        // The rehearsal-mark tools show letters or numbers as the score writes them.
+        const auto marks = scoreView->GetDocument().GetProperties().Get(setting::kRehearsalMarks);
+        palette.SetRehearsalLetters(marks == setting::RehearsalMarks::Letters);
+        palette.UpdateRehearsalBitmaps();
+        palette.RefreshToolCursor(false, false, false);
     });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &workspace, [] {
         PaletteSet().ArrangePalettes(true);
