@@ -247,6 +247,28 @@ TEST_F(ScoreEditing, ABandSelectsWhatItCoversAndDeleteTakesIt)
     EXPECT_TRUE(PaletteSet().HasMode(EditMode::Insert));
 }
 
+TEST_F(ScoreEditing, ShiftNudgesForAWhileAndCtrlArrowsMoveTheSelection)
+{
+    UseTool(Tool::NoteQuarter);
+    Click(InMeasure(0, 0.3, kMiddleLine));
+    QApplication::processEvents();
+    QTest::keyPress(&View(), Qt::Key_Shift);
+    EXPECT_TRUE(PaletteSet().HasMode(EditMode::Nudge));
+    EXPECT_EQ(PaletteSet().GetCurrentTool(), Tool::None);
+    QTest::keyRelease(&View(), Qt::Key_Shift);
+    EXPECT_TRUE(PaletteSet().HasMode(EditMode::Insert));
+    EXPECT_TRUE(PaletteSet().IsCurrent(Tool::NoteQuarter));
+
+    const CNoteChunk& note = *Measure(0).GetVerticalEvents().front()->GetStem(0)->GetFirstNote();
+    const int pitch = note.GetPitch();
+    Command("edit.select-all");
+    Key(Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(LineOf(note.GetPitch()), LineOf(pitch) + 1);
+    Key(Qt::Key_Down, Qt::ControlModifier);
+    Key(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(LineOf(note.GetPitch()), LineOf(pitch) - 1);
+}
+
 TEST_F(ScoreEditing, WholeBarsBySelectAllAndByTheRightButton)
 {
     Command("edit.select-all");

@@ -124,16 +124,41 @@ void CNotavio4View::leaveEvent(QEvent*)
 
 void CNotavio4View::keyPressEvent(QKeyEvent* event)
 {
-    // Caps Lock cannot be asked for everywhere, so the view follows its presses.
-    if (event->key() == Qt::Key_CapsLock)
-        PaletteSet().SetCapsLock(!PaletteSet().IsCapsLockOn());
+    CPaletteSet& palette = PaletteSet();
+    // Any key gives up a band that is being drawn.
+    if (m_engine->GetTracking() != TrackMode::None && m_engine->GetTracking() != TrackMode::Nudge) {
+        m_engine->CancelTracking(event->key() != Qt::Key_Control);
+        update();
+    }
+    switch (event->key()) {
+    case Qt::Key_CapsLock:
+        // Caps Lock cannot be asked for everywhere, so the view follows its presses.
+        palette.SetCapsLock(!palette.IsCapsLockOn());
+        GetDocument().UpdateAllViews();
+        break;
+    case Qt::Key_Shift:
+        // While Shift is held, a drag nudges whatever it takes.
+        if (!event->isAutoRepeat() && !palette.HasMode(EditMode::TemporaryNudge) &&
+            !m_engine->GetDisplayState().editsControllers) {
+            palette.RememberTools();
+            palette.ClearSelection(true);
+            palette.SetModeFlags(kEditModeField, static_cast<std::uint32_t>(EditMode::Nudge) |
+                                                     static_cast<std::uint32_t>(EditMode::TemporaryNudge));
+            RefreshCursor(false);
+        }
+        break;
+    default: break;
+    }
     CScrollZoomView::keyPressEvent(event);
 }
 
 void CNotavio4View::keyReleaseEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Shift && !IsImagePane())
+    if (event->key() == Qt::Key_Shift && !event->isAutoRepeat() && PaletteSet().HasMode(EditMode::TemporaryNudge)) {
         PaletteSet().IsTemporaryNudge(false);
+        RefreshCursor(false);
+        GetDocument().UpdateAllViews();
+    }
     CScrollZoomView::keyReleaseEvent(event);
 }
 

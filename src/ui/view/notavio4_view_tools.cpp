@@ -17,9 +17,19 @@ namespace notavio {
 void CNotavio4View::OnToolCommand(int command)
 {
     CPaletteSet& palette = PaletteSet();
+    // A tool chosen with Shift held (the rests) ends the temporary nudge, and starts it again with the new tool.
+    const bool nudging = palette.HasMode(EditMode::TemporaryNudge);
+    if (nudging)
+        palette.IsTemporaryNudge(false);
     palette.SelectTool(command);
     setFocus();
     palette.SetMode(EditMode::Insert);
+    if (nudging) {
+        palette.RememberTools();
+        palette.ClearSelection(true);
+        palette.SetModeFlags(kEditModeField, static_cast<std::uint32_t>(EditMode::Nudge) |
+                                                 static_cast<std::uint32_t>(EditMode::TemporaryNudge));
+    }
     RefreshCursor(false);
 }
 

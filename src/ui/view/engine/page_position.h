@@ -209,6 +209,8 @@ public:
     void SelectMeasures(int firstBar, int lastBar, int staff);
     void SelectEntirePart();
     void DeleteSelection();
+    // The selected notes and rests move by steps, up for positive ones.
+    void NudgeSelection(int steps);
     // Dragging a symbol or one of its handles in Nudge mode (page_position_nudge.cpp). The whole drag is one undo
     // step, closed by EndNudge.
     bool StartNudge(const ScorePoint& point);

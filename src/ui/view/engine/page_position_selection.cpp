@@ -12,6 +12,9 @@
 #include "model/score/staff_position.h"
 #include "model/score/system_manager.h"
 #include "model/symbols/chunk.h"
+#include "model/symbols/notes/note_chunk.h"
+#include "model/symbols/notes/stem_chunk.h"
+#include "model/symbols/notes/vertical_event_chunk.h"
 #include "ui/framework/conversions.h"
 #include "ui/view/engine/page_position.h"
 #include "ui/view/notavio4_view.h"
@@ -258,6 +261,31 @@ void CPagePosition::DeleteSelection()
     }
     SetHotItem(nullptr);
     m_selection.reset();
+}
+
+void CPagePosition::NudgeSelection(int steps)
+{
+    CSelection* selection = GetSelection();
+    if (!selection)
+        return;
+    const CUndoGroup group(GetTransaction(), "Edit object's shape and position");
+    // A stem moves its notes, so notes of a selected stem are left to it.
+    std::vector<CDurationChunk*> durations;
+    for (CChunk* chunk : selection->GetChunks()) {
+        auto* duration = dynamic_cast<CDurationChunk*>(chunk);
+        if (auto* note = dynamic_cast<CNoteChunk*>(chunk); note && note->GetStem())
+            duration = note->GetStem();
+        if (duration && std::ranges::find(durations, duration) == durations.end())
+            durations.push_back(duration);
+    }
+    // The notes and rests of selected bars go along.
+    for (const CMeasure* measure : selection->GetMeasures())
+        for (const CVerticalEventChunk* event : measure->GetVerticalEvents())
+            for (CDurationChunk* member : event->GetMembers())
+                if (std::ranges::find(durations, member) == durations.end())
+                    durations.push_back(member);
+    for (CDurationChunk* duration : durations)
+        duration->MoveVertically(GetTransaction(), steps, 0);
 }
 
 } // namespace notavio

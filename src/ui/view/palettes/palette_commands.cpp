@@ -133,6 +133,14 @@ void AddModeCommands(CCommandTable& commands)
         view.GetEngine().SelectEntirePart();
         view.GetDocument().UpdateAllViews();
     });
+    for (const auto& [id, keys, steps] :
+         {std::tuple("edit.nudge-up", "Ctrl+Up", 1), std::tuple("edit.nudge-down", "Ctrl+Down", -1)})
+        commands.Add<View>({id, id == QString("edit.nudge-up") ? "Move Up" : "Move Down", "", keys})
+            .Run([steps](View& view) {
+                view.GetEngine().NudgeSelection(steps);
+                view.GetDocument().FinishEdit();
+            })
+            .EnabledIf([](View& view) { return view.GetEngine().GetSelection() != nullptr; });
     commands.Add<View>({"edit.delete", "&Delete", "Edit:60", "Del"})
         .Run([](View& view) {
             view.GetEngine().DeleteSelection();
