@@ -297,8 +297,9 @@ TEST_F(ScoreEditing, ASpannerToolSpansTheNotesOfItsBand)
     for (const double share : {0.2, 0.4, 0.6})
         Click(InMeasure(0, share, kMiddleLine - 1));
     const TBytes notes = Saved();
-    for (const Tool tool : {Tool::Legato, Tool::CrescendoHairpin, Tool::DecrescendoText, Tool::Accelerando,
-                            Tool::OttavaAlta, Tool::Trill, Tool::Triplet, Tool::Duplet}) {
+    for (const Tool tool :
+         {Tool::Legato, Tool::CrescendoHairpin, Tool::DecrescendoText, Tool::Accelerando, Tool::OttavaAlta, Tool::Trill,
+          Tool::Triplet, Tool::Duplet, Tool::Arpeggio, Tool::PedalLine, Tool::PedalLineWithText}) {
         UseTool(tool);
         Drag(InMeasure(0, 0.05, kTopLine + 4), InMeasure(0, 0.7, kBottomLine - 4));
         EXPECT_TRUE(Saved() != notes) << static_cast<int>(tool);

@@ -220,6 +220,12 @@ public:
     void InsertRangeSpanner(Tool tool, bool hidden);
     // The custom values stand for the custom rhythmic group.
     void InsertTuplet(Tool tool, int customDivision, int customValue, bool hidden);
+    // One arpeggio on each staff from the top, linked into one.
+    void InsertArpeggio(bool hidden);
+    // From the band's left end to its right end on the current row.
+    void InsertPedalLine(Tool tool, bool hidden);
+    // A change of pedal at x on the pedal line under the pointer.
+    void AddPedalChange(CChunk& pedal, int rowX);
 
     // Entering notes and rests (page_position_entry.cpp).
     void InsertNoteAt(int rowX, int durationCode, int step, int dots, bool flip, bool grace, bool hidden);

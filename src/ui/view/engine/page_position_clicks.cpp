@@ -145,7 +145,9 @@ void CPagePosition::InsertClick(const ScorePoint& point, bool leftButton)
     const bool rangeTool = tool == Tool::Legato || IsToolIn(tool, Tool::CrescendoHairpin, Tool::DecrescendoText) ||
                            tool == Tool::Ritenuto || tool == Tool::Accelerando || tool == Tool::Decelerando ||
                            IsToolIn(tool, Tool::OttavaAlta, Tool::OttavaBassa) || tool == Tool::Trill ||
-                           IsToolIn(tool, Tool::Duplet, Tool::CustomTuplet) || tool == Tool::Septuplet;
+                           IsToolIn(tool, Tool::Duplet, Tool::CustomTuplet) || tool == Tool::Septuplet ||
+                           tool == Tool::Arpeggio || tool == Tool::PedalLineWithText ||
+                           (tool == Tool::PedalLine && !hot);
     if (rangeTool && leftButton) {
         StartBand(point, TrackMode::SpannerRange);
         return;
@@ -199,6 +201,8 @@ void CPagePosition::InsertClick(const ScorePoint& point, bool leftButton)
                 SetAccidental(*hot, entry.code | (palette.IsCurrent(Tool::Parenthesis) ? kParenthesesCode : 0));
     }
 
+    if (hot && tool == Tool::PedalLine)
+        AddPedalChange(*hot, rowX);
     if (hot && tool == Tool::Tie && kind == tag::kNote) {
         auto& note = static_cast<CNoteChunk&>(*hot);
         // Below for notes on or under the middle line; a right click turns that round.

@@ -171,7 +171,11 @@ void CPagePosition::EndBand()
         const Tool tool = PaletteSet().GetCurrentTool();
         const bool hidden = PaletteSet().HasMode(EditMode::HiddenSymbols);
         const TCustomToolValues& values = PaletteSet().GetCustomValuesConst();
-        if (GetSelection() && IsTupletTool(tool))
+        if (tool == Tool::PedalLine || tool == Tool::PedalLineWithText)
+            InsertPedalLine(tool, hidden);
+        else if (GetSelection() && tool == Tool::Arpeggio)
+            InsertArpeggio(hidden);
+        else if (GetSelection() && IsTupletTool(tool))
             InsertTuplet(tool, values.tupletDivisions, values.tupletValue, hidden);
         else if (GetSelection() && IsRangeTool(tool))
             InsertRangeSpanner(tool, hidden);

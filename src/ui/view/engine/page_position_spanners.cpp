@@ -2,24 +2,32 @@
 
 #include "base/text.h"
 #include "editing/entry/auto_layout.h"
+#include "editing/entry/note_entry.h"
+#include "model/drawing/score_draw_context.h"
 #include "model/layout/line_staff.h"
 #include "model/operations/undo_transaction.h"
 #include "model/score/measure.h"
+#include "model/score/part.h"
 #include "model/score/selection.h"
 #include "model/score/staff.h"
 #include "model/score/staff_position.h"
 #include "model/score/system.h"
+#include "model/symbols/long_chunk.h"
+#include "model/symbols/notes/arpeggio_chunk.h"
 #include "model/symbols/notes/note_chunk.h"
 #include "model/symbols/notes/stem_chunk.h"
 #include "model/symbols/notes/vertical_event_chunk.h"
 #include "model/symbols/spanners/all8_chunk.h"
 #include "model/symbols/spanners/dynamics_chunk.h"
+#include "model/symbols/spanners/long_pedal_chunk.h"
 #include "model/symbols/spanners/slur_chunk.h"
 #include "model/symbols/spanners/tempo_chunk.h"
 #include "model/symbols/spanners/trill_chunk.h"
 #include "model/symbols/spanners/tuplet_chunk.h"
+
 #include "ui/view/engine/page_position.h"
 #include "ui/view/palettes/palette_set.h"
+#include <map>
 
 namespace notavio {
 namespace {
@@ -117,6 +125,86 @@ void CPagePosition::InsertTuplet(Tool tool, int customDivision, int customValue,
         BeamMeasure(transaction, measure);
     if (PaletteSet().HasMode(EditMode::AutoSpacing))
         SpaceBar(transaction, *measure.GetSystem());
+}
+
+void CPagePosition::InsertArpeggio(bool hidden)
+{
+    CSelection* selection = GetSelection();
+    CPart* part = GetPageOwner();
+    if (!selection || !part)
+        return;
+    // The selected notes, staff by staff from the top.
+    std::map<int, std::vector<CNoteChunk*>> notesByStaff;
+    for (CChunk* chunk : selection->GetChunks()) {
+        std::vector<CNoteChunk*> notes;
+        if (auto* note = dynamic_cast<CNoteChunk*>(chunk))
+            notes.push_back(note);
+        else if (auto* stem = dynamic_cast<CStemChunk*>(chunk))
+            for (const auto& head : stem->GetHeads())
+                notes.push_back(head.get());
+        for (CNoteChunk* note : notes)
+            if (note->GetStem())
+                notesByStaff[note->GetStem()->GetStaff()->GetIndex()].push_back(note);
+    }
+    if (notesByStaff.empty())
+        return;
+    // A band drawn downwards asks for the arrow.
+    const ArpeggioDirection direction = IsBandReversed() ? ArpeggioDirection::Up : ArpeggioDirection::Down;
+    CUndoTransaction& transaction = GetTransaction();
+    const CUndoGroup group(transaction, "Insert arpeggio");
+    CArpeggioChunk* previous = nullptr;
+    int expected = notesByStaff.begin()->first;
+    for (auto& [staff, notes] : notesByStaff) {
+        if (staff != expected++)
+            break;
+        std::ranges::sort(notes, {}, [](const CNoteChunk* note) {
+            return std::pair(note->GetStem()->GetVerticalEvent()->GetMeasure()->GetBarIndex(),
+                             note->GetStem()->GetEventPosition());
+        });
+        CVerticalEventChunk& event = *notes.front()->GetStem()->GetVerticalEvent();
+        std::erase_if(notes, [&](const CNoteChunk* note) { return note->GetStem()->GetVerticalEvent() != &event; });
+        const auto [lowest, highest] =
+            std::ranges::minmax(notes, {}, [](const CNoteChunk* note) { return LineOf(note->GetPitch()); });
+        CArpeggioChunk* arpeggio = CArpeggioChunk::Insert(transaction, event, direction);
+        if (!arpeggio)
+            break;
+        arpeggio->Hide(transaction, hidden);
+        arpeggio->ChangePitches(transaction, OnStaff(LineOf(highest->GetPitch())), OnStaff(LineOf(lowest->GetPitch())));
+        if (previous && !previous->Connect(transaction, *arpeggio))
+            break;
+        previous = arpeggio;
+    }
+}
+
+void CPagePosition::InsertPedalLine(Tool tool, bool hidden)
+{
+    if (!GetRow())
+        return;
+    m_context->SelectStaff(m_row);
+    const int fromX = m_context->DeviceToX(std::min(m_bandStart.x, m_bandEnd.x));
+    const int toX = m_context->DeviceToX(std::max(m_bandStart.x, m_bandEnd.x));
+    const TMeasureHitResult start = FindMeasure(fromX, true);
+    const TMeasureHitResult end = FindMeasure(toX, true);
+    if (!start.measure || !end.measure)
+        return;
+    const CUndoGroup group(GetTransaction(), "Insert pedal");
+    const PedalLineStyle style = tool == Tool::PedalLine ? PedalLineStyle::Notched : PedalLineStyle::Bracket;
+    if (CLongPedalChunkData* pedal =
+            CLongPedalChunkData::Create(GetTransaction(), *start.measure, MeasureXToPosition(*start.measure, start.x),
+                                        *end.measure, MeasureXToPosition(*end.measure, end.x), style))
+        pedal->Hide(GetTransaction(), hidden);
+    m_row->GetStaff()->RebuildSpanners();
+}
+
+void CPagePosition::AddPedalChange(CChunk& symbol, int rowX)
+{
+    auto* piece = dynamic_cast<CLongChunk*>(&symbol);
+    auto* pedal = piece ? dynamic_cast<CLongPedalChunkData*>(piece->GetData()) : nullptr;
+    const TMeasureHitResult hit = FindMeasure(rowX, true);
+    if (!pedal || !hit.measure)
+        return;
+    const CUndoGroup group(GetTransaction(), "Insert pedal");
+    pedal->CreateStep(GetTransaction(), *hit.measure, MeasureXToPosition(*hit.measure, hit.x));
 }
 
 void CPagePosition::InsertRangeSpanner(Tool tool, bool hidden)
