@@ -23,7 +23,11 @@
 
 #include "ui/view/palettes/palette_commands.h"
 #include "ui/view/palettes/palette_set.h"
+#include "ui/view/undo_redo_list.h"
+
 #include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 
 namespace notavio {
@@ -426,6 +430,44 @@ TEST_F(ScoreEditing, TiesAndGlissandosJoinANoteToTheNext)
         Command("edit.undo");
         EXPECT_TRUE(Saved() == notes) << static_cast<int>(tool);
     }
+}
+
+TEST_F(ScoreEditing, TheUndoListUndoesAsManyStepsAsItsMarkedRows)
+{
+    UseTool(Tool::NoteQuarter);
+    const TBytes empty = Saved();
+    for (const double share : {0.2, 0.4, 0.6, 0.8})
+        Click(InMeasure(0, share, kMiddleLine));
+    UseTool(Tool::DynamicP);
+    Click(InMeasure(1, 0.5, kBottomLine - 6));
+    QApplication::processEvents();
+
+    Command("edit.undo-list");
+    auto* list = Workspace().Window().findChild<CDialogUndoRedo*>("undo-list");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->GetList().count(), 5);
+    EXPECT_EQ(list->GetList().item(0)->text(), "Insert 'p' dynamics");
+    EXPECT_EQ(list->GetText().text(), "Undo 1 action");
+    const QRect fourth = list->GetList().visualItemRect(list->GetList().item(3));
+    QTest::mouseMove(list->GetList().viewport(), fourth.center());
+    EXPECT_EQ(list->GetText().text(), "Undo 4 actions");
+    EXPECT_EQ(list->GetList().selectedItems().size(), 4);
+    QTest::mouseClick(list->GetList().viewport(), Qt::LeftButton, {}, fourth.center());
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(Doc().GetModel().GetUndoManager().GetUndoTitles().size(), 1u);
+
+    Command("edit.redo-list");
+    auto* redo = Workspace().Window().findChild<CDialogUndoRedo*>("redo-list");
+    ASSERT_NE(redo, nullptr);
+    const QRect last = redo->GetList().visualItemRect(redo->GetList().item(3));
+    QTest::mouseMove(redo->GetList().viewport(), last.center());
+    EXPECT_EQ(redo->GetText().text(), "Redo 4 actions");
+    QTest::mouseClick(redo->GetList().viewport(), Qt::LeftButton, {}, last.center());
+    EXPECT_EQ(Doc().GetModel().GetUndoManager().GetUndoTitles().size(), 5u);
+    for (int step = 0; step < 5; ++step)
+        Command("edit.undo");
+    EXPECT_TRUE(Saved() == empty);
 }
 
 enum class Target { EmptyBar, Note, Barline, DoubleBarline };

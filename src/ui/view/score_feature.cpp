@@ -14,6 +14,7 @@
 #include "ui/view/palettes/palette_commands.h"
 #include "ui/view/palettes/palette_set.h"
 #include "ui/view/print_commands.h"
+#include "ui/view/undo_redo_list.h"
 
 namespace notavio {
 namespace {
@@ -118,6 +119,7 @@ void AddScoreFeature(CWorkspace& workspace)
     AddPageCommands(workspace.Commands());
     AddShowCommands(workspace.Commands());
     AddPaletteFeature(workspace);
+    AddUndoRedoLists(workspace.Commands());
 }
 
 void RecoverScores(CWorkspace& workspace)
