@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QToolButton>
 #include <QWidgetAction>
 
@@ -20,13 +21,33 @@ namespace {
 
 constexpr int kTextGap = 8;
 constexpr int kTextHeight = 14;
-constexpr int kArrowWidth = 14;
+constexpr int kArrowWidth = 22; // with the padding of tool buttons
 
 QString CountText(bool undo, int count)
 {
     if (count == 1)
         return undo ? "Undo 1 action" : "Redo 1 action";
     return ToQString(Format(undo ? "Undo %i actions" : "Redo %i actions", count));
+}
+
+// A small triangle pointing down, in the colours of enabled and disabled buttons.
+QIcon ArrowIcon(const QPalette& colours)
+{
+    QIcon icon;
+    for (const auto mode : {QIcon::Normal, QIcon::Disabled}) {
+        QPixmap pixmap(QSize(10, 16) * 2);
+        pixmap.setDevicePixelRatio(2);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colours.color(mode == QIcon::Normal ? QPalette::Active : QPalette::Disabled,
+                                       QPalette::ButtonText));
+        painter.drawPolygon(QPolygonF({{1.5, 6.5}, {8.5, 6.5}, {5, 10.5}}));
+        painter.end();
+        icon.addPixmap(pixmap, mode);
+    }
+    return icon;
 }
 
 } // namespace
@@ -118,8 +139,9 @@ void AddUndoRedoLists(CCommandTable& commands)
     for (const bool undo : {true, false}) {
         const QString id = undo ? "edit.undo-list" : "edit.redo-list";
         auto* arrow = new QToolButton;
-        arrow->setArrowType(Qt::DownArrow);
+        arrow->setIcon(ArrowIcon(arrow->palette()));
         arrow->setAutoRaise(true);
+        arrow->setIconSize({10, 16});
         arrow->setFixedWidth(kArrowWidth);
         arrow->setToolTip(undo ? "More undo actions" : "More redo actions");
         QObject::connect(arrow, &QToolButton::clicked, &commands, [&commands, id] { commands.Execute(id); });
@@ -142,6 +164,7 @@ void AddUndoRedoLists(CCommandTable& commands)
                 return undo ? history.CanUndo() : history.CanRedo();
             });
         QObject::connect(commands.GetAction(id), &QAction::enabledChanged, arrow, &QWidget::setEnabled);
+        arrow->setEnabled(commands.GetAction(id)->isEnabled());
     }
 }
 
