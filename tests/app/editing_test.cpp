@@ -26,9 +26,11 @@
 #include "ui/view/undo_redo_list.h"
 
 #include <QCheckBox>
+
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <cmath>
 
 namespace notavio {
 namespace {
@@ -468,6 +470,26 @@ TEST_F(ScoreEditing, TheUndoListUndoesAsManyStepsAsItsMarkedRows)
     for (int step = 0; step < 5; ++step)
         Command("edit.undo");
     EXPECT_TRUE(Saved() == empty);
+}
+
+TEST_F(ScoreEditing, ZoomAndHandModesLookAroundWithoutEditing)
+{
+    const TBytes before = Saved();
+    Key(Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_TRUE(PaletteSet().HasMode(EditMode::Zoom));
+    const double zoom = View().GetZoom();
+    Drag(InMeasure(0, 0.1, kTopLine + 4), InMeasure(1, 0.9, kBottomLine - 4));
+    EXPECT_GT(View().GetZoom(), zoom);
+    const double close = View().GetZoom();
+    const QPoint point = InMeasure(0, 0.5, kMiddleLine);
+    QTest::mouseClick(&View(), Qt::RightButton, {}, point);
+    EXPECT_NEAR(View().GetZoom(), close * M_SQRT1_2, close * 0.02);
+
+    Command("edit.mode-hand");
+    const QPoint scrolled = View().GetScrollPosition();
+    Drag(point, point + QPoint(-40, -30));
+    EXPECT_NE(View().GetScrollPosition(), scrolled);
+    EXPECT_TRUE(Saved() == before);
 }
 
 enum class Target { EmptyBar, Note, Barline, DoubleBarline };

@@ -64,6 +64,8 @@ public:
     void ToggleClusterTool();
     void ShowToolCursor();
     void RefreshCursor(bool override);
+    // The open or the closed hand of Hand mode.
+    void RefreshCursorHand(bool pressed);
 
 protected:
     void OnInitialUpdate() override;
@@ -99,6 +101,8 @@ private:
     CViewRuler m_verticalRuler;
     std::unique_ptr<CPagePosition> m_engine;
     int m_scoreGeneration = 0;
+    // Where the hand took the page, while it is held.
+    std::optional<QPoint> m_handPoint;
     // Set while this pane is made to follow the other, so that it does not lead it back.
     bool m_following = false;
 };

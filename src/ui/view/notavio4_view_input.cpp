@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+#include <cmath>
+
 namespace notavio {
 
 CViewRuler* CNotavio4View::GetDraggedRuler()
@@ -48,6 +50,19 @@ void CNotavio4View::Click(QPoint client, Qt::MouseButton button)
         m_engine->PickTool(point);
         return;
     }
+    if (palette.HasMode(EditMode::Zoom)) {
+        // A band to fill the window with, or a step out around the point.
+        if (button == Qt::LeftButton)
+            m_engine->StartBand(point, TrackMode::ZoomRect);
+        else
+            ZoomBy(ClientToDocument(client), M_SQRT1_2);
+        return;
+    }
+    if (palette.HasMode(EditMode::Hand)) {
+        m_handPoint = client;
+        RefreshCursorHand(true);
+        return;
+    }
     if (palette.HasMode(EditMode::Nudge) || palette.HasMode(EditMode::TemporaryNudge)) {
         if (button == Qt::LeftButton)
             m_engine->StartNudge(point);
@@ -83,6 +98,11 @@ void CNotavio4View::mouseMoveEvent(QMouseEvent* event)
     if (CViewRuler* ruler = GetDraggedRuler()) {
         ruler->Drag(client);
         update();
+    } else if (PaletteSet().HasMode(EditMode::Hand) && (event->buttons() & Qt::LeftButton) && m_handPoint) {
+        // The page follows the hand.
+        const QPoint moved = client - *m_handPoint;
+        m_handPoint = client;
+        ScrollToPosition(GetScrollPosition() - moved);
     } else if (m_engine->GetTracking() == TrackMode::Nudge) {
         m_engine->MoveNudged(ScorePoint::FromDevice(ToPoint(ClientToDocument(client)), m_engine->GetContext()));
         GetDocument().FinishEdit();
@@ -101,6 +121,14 @@ void CNotavio4View::mouseReleaseEvent(QMouseEvent* event)
     if (CViewRuler* ruler = GetDraggedRuler(); ruler && event->button() == Qt::LeftButton) {
         ruler->Release();
         OnPositionChanged();
+    } else if (m_handPoint) {
+        m_handPoint.reset();
+        RefreshCursorHand(false);
+    } else if (m_engine->GetTracking() == TrackMode::ZoomRect) {
+        const QRect band = ToQRect(m_engine->GetBand());
+        m_engine->EndBand();
+        if (band.width() > 2 && band.height() > 2)
+            ZoomToRect(band);
     } else if (m_engine->GetTracking() == TrackMode::Nudge) {
         m_engine->EndNudge();
         GetDocument().FinishEdit();

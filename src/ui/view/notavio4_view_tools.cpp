@@ -133,6 +133,12 @@ void CNotavio4View::RefreshCursor(bool override)
     ShowToolCursor();
 }
 
+void CNotavio4View::RefreshCursorHand(bool pressed)
+{
+    PaletteSet().RefreshToolCursor(false, false, pressed);
+    ShowToolCursor();
+}
+
 void CNotavio4View::ShowToolCursor()
 {
     if (!IsImagePane())

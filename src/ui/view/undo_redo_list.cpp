@@ -41,8 +41,8 @@ QIcon ArrowIcon(const QPalette& colours)
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(colours.color(mode == QIcon::Normal ? QPalette::Active : QPalette::Disabled,
-                                       QPalette::ButtonText));
+        painter.setBrush(
+            colours.color(mode == QIcon::Normal ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
         painter.drawPolygon(QPolygonF({{1.5, 6.5}, {8.5, 6.5}, {5, 10.5}}));
         painter.end();
         icon.addPixmap(pixmap, mode);

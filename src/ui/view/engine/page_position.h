@@ -66,7 +66,7 @@ enum class LayoutMarker {
 };
 
 // The gesture that a press has started and its release ends.
-enum class TrackMode { None = 0, SelectRect = 2, MeasureRect = 3, SpannerRange = 5, Nudge = 8 };
+enum class TrackMode { None = 0, SelectRect = 2, MeasureRect = 3, SpannerRange = 5, ZoomRect = 6, Nudge = 8 };
 
 // What the view is busy with, as far as it changes how the pages are drawn.
 // Where the pointer is: in document pixels, and in page units on the desk.
@@ -203,6 +203,8 @@ public:
     void EndBand();
     void CancelTracking(bool dropSelection);
     void DrawRubberBand(QPainter& painter) const;
+    // In document pixels.
+    TRect GetBand() const { return TRect{m_bandStart.x, m_bandStart.y, m_bandEnd.x, m_bandEnd.y}.Normalized(); }
     CSelection* GetSelection();
     void CommitSelection(bool byRect, bool byMeasures);
     // Bars and staves count from 0; -1 stands for the first or last bar, or for every staff.

@@ -73,7 +73,8 @@ void CPagePosition::MoveBand(const ScorePoint& point, const TRect& visible)
         return;
     m_bandEnd = {std::clamp(point.deviceX, visible.left + 1, std::max(visible.left + 1, visible.right - 2)),
                  std::clamp(point.deviceY, visible.top + 1, std::max(visible.top + 1, visible.bottom - 2))};
-    SetPreview(CollectInBand(m_tracking == TrackMode::MeasureRect));
+    if (m_tracking != TrackMode::ZoomRect)
+        SetPreview(CollectInBand(m_tracking == TrackMode::MeasureRect));
     m_view.update();
 }
 
@@ -164,6 +165,11 @@ void CPagePosition::EndBand()
     if (m_tracking == TrackMode::None)
         return;
     const TrackMode mode = m_tracking;
+    if (mode == TrackMode::ZoomRect) {
+        m_tracking = TrackMode::None;
+        m_view.update();
+        return;
+    }
     CommitSelection(mode != TrackMode::MeasureRect, mode == TrackMode::MeasureRect);
     if (CPart* part = GetPageOwner())
         part->UnhighlightAll();

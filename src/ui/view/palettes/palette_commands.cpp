@@ -97,6 +97,15 @@ void AddModeCommands(CCommandTable& commands)
             view.RefreshCursor(false);
         })
         .RadioIf(radio(EditMode::Select));
+    commands.Add<View>({"edit.mode-zoom", "&Zoom", kModeMenu, "Ctrl+Q"})
+        .Run([](View& view) {
+            PaletteSet().ToggleMode(EditMode::Zoom);
+            view.RefreshCursor(false);
+        })
+        .RadioIf(radio(EditMode::Zoom));
+    commands.Add<View>({"edit.mode-hand", "&Hand", kModeMenu})
+        .Run([](View& view) { view.SetEditMode(EditMode::Hand); })
+        .RadioIf(radio(EditMode::Hand));
     commands.Add<View>({"edit.mode-nudge", "&Nudge mode", kModeMenu})
         .Run([](View& view) {
             PaletteSet().ToggleMode(EditMode::Nudge);
