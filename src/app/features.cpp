@@ -3,6 +3,7 @@
 #include "ui/framework/workspace.h"
 #include "ui/framework/workspace_commands.h"
 #include "ui/playback/playback_feature.h"
+#include "ui/recognition/recognition_feature.h"
 #include "ui/view/score_feature.h"
 
 namespace notavio {
@@ -11,6 +12,7 @@ void AddFeatures(CWorkspace& workspace)
 {
     AddWorkspaceCommands(workspace.Commands());
     AddScoreFeature(workspace);
+    AddRecognitionFeature(workspace);
     AddPlaybackFeature(workspace);
 }
 

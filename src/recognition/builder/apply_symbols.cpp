@@ -71,6 +71,18 @@ void ApplyJump(const TLocMgrData& sign, CScoreBuilder& builder)
         builder.MakeJump(sign.staff, sign.rect, JumpKind::Coda);
 }
 
+// A fret number has no duration of its own on the page.
+void ApplyTabChord(const TPageState& page, const TTabChordItem& chord, CScoreBuilder& builder)
+{
+    constexpr NoteValue kUnread = NoteValue::HundredTwentyEighth;
+    CTabulatureStemChunk* stem = builder.MakeTablatureStem(chord.staff, chord.rect, kUnread, 0);
+    if (!stem)
+        return;
+    const int lines = page.staves.at(chord.staff).LineCount();
+    for (const TTabDigit& digit : chord.digits)
+        builder.MakeTablatureNote(*stem, lines - 1 - digit.line, digit.value, digit.rect);
+}
+
 } // namespace
 
 void ApplyAll(TPageState& page, CScoreBuilder& builder)
@@ -79,6 +91,7 @@ void ApplyAll(TPageState& page, CScoreBuilder& builder)
     ApplySignatures(locator, builder);
     ApplyStems(page, builder);
     ApplyEach(locator.rests, [&](const TRestItem& rest) { ApplyRest(page, rest, builder); });
+    locator.arcs.ApplyToScore(builder);
     ApplyEach(locator.jumps, [&](const TLocMgrData& sign) { ApplyJump(sign, builder); });
     ApplyEach(locator.multiMeasureRests,
               [&](const TLocMgrData& rest) { builder.SetMultiRest(rest.staff, rest.rect, rest.value); });
@@ -88,6 +101,9 @@ void ApplyAll(TPageState& page, CScoreBuilder& builder)
               [&](const TLocMgrData& sign) { builder.MakeMeasureRepeat(sign.staff, sign.rect, sign.value != 0); });
     ApplyEach(locator.longPedals,
               [&](const TLongPedalItem& line) { builder.MakeLongPedal(line.staff, line.rect, line.stepColumns); });
+    ApplyEach(locator.octaveLines, [&](const TOctaveLineItem& line) { builder.MakeOttava(line.staff, line.rect); });
+    for (const TTabChordItem& chord : locator.tabChords.Items())
+        ApplyTabChord(page, chord, builder);
 }
 
 } // namespace notavio

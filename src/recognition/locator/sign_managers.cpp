@@ -48,10 +48,11 @@ std::vector<TRect> CLocMgrClef::EraseAreas() const
     return areas;
 }
 
-void CLocMgrKeySign::AddSign(int staff, bool flats, int count, std::span<const TRect> accidentals)
+void CLocMgrKeySign::AddSign(int staff, bool flats, int count, std::span<const TRect> accidentals,
+                             const TRect& naturals)
 {
     constexpr int kMaxAccidentals = 8;
-    TKeySignItem item{staff, {}, flats, count, {}};
+    TKeySignItem item{staff, naturals, flats, count, {}};
     for (int index = 0; index < std::min({count, kMaxAccidentals, static_cast<int>(accidentals.size())}); ++index)
         AppendPiece(item, accidentals[index]);
     m_items.push_back(std::move(item));

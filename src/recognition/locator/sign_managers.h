@@ -39,7 +39,8 @@ struct TKeySignItem {
 
 class CLocMgrKeySign : public CLocMgrOf<TKeySignItem> {
 public:
-    void AddSign(int staff, bool flats, int count, std::span<const TRect> accidentals);
+    // A key of naturals alone has no accidentals; it stands where the naturals do.
+    void AddSign(int staff, bool flats, int count, std::span<const TRect> accidentals, const TRect& naturals = {});
     std::vector<TRect> EraseAreas() const;
 };
 
@@ -107,5 +108,32 @@ class CLocMgrLongPedal : public CLocMgrOf<TLongPedalItem> {
 public:
     void AddPedal(int staff, const TRect& rect, std::vector<int> stepColumns);
 };
+
+// A dashed line that moves the notes beneath it an octave, with the "8" that opens it.
+struct TOctaveLineItem {
+    int staff = 0;
+    TRect rect;                    // From the label to the last dash but a space.
+    std::vector<TRect> components; // The dashes or dots.
+    int hook = 0; // 1 when ink hangs down from the end, as above a staff; -1 when it rises, as below; 0 for none.
+};
+
+using CLocMgrOctaveLines = CLocMgrOf<TOctaveLineItem>;
+
+// One fret number on a line of a tablature staff.
+struct TTabDigit {
+    int staff = 0;
+    TRect rect;
+    int line = 0;   // 0 for the top line.
+    int value = -1; // The fret; -1 while unread.
+};
+
+// The fret numbers that stand above one another, played together.
+struct TTabChordItem {
+    int staff = 0;
+    TRect rect;
+    std::vector<TTabDigit> digits; // In the order in which they joined.
+};
+
+using CLocMgrTabChords = CLocMgrOf<TTabChordItem>;
 
 } // namespace notavio

@@ -2,6 +2,7 @@
 // whether some ink already belongs to another sign. A locator lives exactly as long as its page.
 #pragma once
 
+#include "recognition/arcs/arche_recognizer.h"
 #include "recognition/locator/sign_managers.h"
 #include "recognition/notes/beam_manager.h"
 
@@ -21,8 +22,11 @@ public:
     CLocMgrGraceNotes graceNotes;
     CLocMgrMeasureRepeat measureRepeats;
     CLocMgrLongPedal longPedals;
+    CLocMgrOctaveLines octaveLines;
+    CLocMgrTabChords tabChords;
     TStemTables stemTables; // One for each staff from the moment the first is loaded.
     CLocMgrBeam beams{stemTables};
+    CArcheRecognizer arcs; // Slurs, ties, wedges, tuplets and endings.
 
     // Throws CLocExc_BadNumStave for a staff without a table.
     CStaffStemTable& GetStaffStems(int staff);
@@ -33,11 +37,14 @@ public:
 
     // Where the rectangle can be changed, a hit replaces it by the rectangle of the sign that was hit.
     bool HitsGuitarFrame(TRect& rect) const;
+    // On a chord diagram, or in the band of its own height above it where its name is printed.
+    bool HitsGuitarChord(const TRect& rect) const;
     bool HitsTimeSignature(TRect& rect) const;
     bool HitsClef(TRect& rect) const;
     bool HitsBeam(TRect& rect) const;
     bool HitsFermata(const TRect& rect) const;
     bool HitsLongPedal(const TRect& rect) const;
+    bool HitsOctaveLine(const TRect& rect) const;
 };
 
 } // namespace notavio

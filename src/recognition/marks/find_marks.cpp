@@ -84,7 +84,12 @@ void FindWavyMark(CLocStem& stem, const TRect& chord, const TStaveParams& params
             mark && StandsFree(MakeSearch(params), mark->box)) {
             const StemMark above = mark->hasStroke ? InvertedMordentAbove : MordentAbove;
             const StemMark below = mark->hasStroke ? InvertedMordentBelow : MordentBelow;
-            stem.marks[heading == Heading::Up ? above : below] = mark->box;
+            const bool isAbove = heading == Heading::Up;
+            stem.marks[isAbove ? above : below] = mark->box;
+            // The corners of the zigzag are as round as a dot.
+            std::optional<TRect>& dot = stem.marks[isAbove ? StaccatoAbove : StaccatoBelow];
+            if (dot && dot->Intersects(mark->box))
+                dot.reset();
             return;
         }
     }

@@ -57,6 +57,7 @@ private:
     void AddStemSegments(int staff, int stem);
     void AddPiece(const TStemRef& ref, const TBeamSegment& piece);
     void KeepSorted(std::vector<CLocBeamPage>::iterator beam);
+    bool HasStemInColumns(const CLocBeamPage& beam, int staff, const TRect& rect) const;
     void AttachReachingStem(int staff, int stem);
     bool IsSubBeam(const CLocBeamPage& outer, const CLocBeamPage& inner) const;
     void MergeOverlappingBeams();
@@ -115,6 +116,16 @@ void CBeamAnalysis::KeepSorted(std::vector<CLocBeamPage>::iterator beam)
     std::rotate(std::ranges::upper_bound(m_beams.begin(), beam, startColumn(*beam), {}, startColumn), beam, beam + 1);
 }
 
+// A beam meets a staff's stroke only once in each column. A stroke in line with one that the beam already holds, like
+// the note beneath the leg of a down-bow, reaches it only through the other.
+bool CBeamAnalysis::HasStemInColumns(const CLocBeamPage& beam, int staff, const TRect& rect) const
+{
+    return std::ranges::any_of(beam.stems, [&](const TStemRef& ref) {
+        const TRect& other = Stem(ref).rect;
+        return ref.staff == staff && other.left < rect.right && rect.left < other.right;
+    });
+}
+
 void CBeamAnalysis::AttachReachingStem(int staff, int stem)
 {
     const TStaveParams& params = m_tables[staff].params;
@@ -123,8 +134,9 @@ void CBeamAnalysis::AttachReachingStem(int staff, int stem)
     for (CLocBeamPage& beam : m_beams) {
         if (rect.right < beam.segment.start.x - tolerance)
             break;
-        const auto end = beam.StemReachesBeam(rect, tolerance, params);
-        if (end && !beam.HasStem(staff, stem))
+        if (beam.HasStem(staff, stem) || HasStemInColumns(beam, staff, rect))
+            continue;
+        if (const auto end = beam.StemReachesBeam(rect, tolerance, params))
             beam.stems.push_back({staff, stem, *end});
     }
 }

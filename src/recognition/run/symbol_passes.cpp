@@ -4,9 +4,14 @@
 #include "recognition/builder/apply_symbols.h"
 #include "recognition/builder/erase_passes.h"
 #include "recognition/locator/loc_exc.h"
+#include "recognition/locator/symbol_locator.h"
+#include "recognition/marks/octave_lines.h"
 #include "recognition/notes/note_passes.h"
+#include "recognition/notes/tab_digits.h"
 #include "recognition/page/page_state.h"
+#include "recognition/signatures/signature_pass.h"
 #include "recognition/text/page_text.h"
+#include "recognition/text/text_placing.h"
 
 #include <iterator>
 
@@ -21,6 +26,11 @@ void OnPage(TPageState& page, IProgress&)
     Pass(page);
 }
 
+void LocateArcs(TPageState& page)
+{
+    page.locator->arcs.LocatePage(page);
+}
+
 template <auto Pass>
 void OnEachStaff(TPageState& page, IProgress& progress)
 {
@@ -30,16 +40,20 @@ void OnEachStaff(TPageState& page, IProgress& progress)
 
 constexpr TPass kPasses[] = {
     RecognizePageText,
+    OnPage<FindSignatures>,
     OnEachStaff<LoadStaffStems>,
     OnPage<ShareCrossStaffStems>,
     OnPage<FindBeams>,
     OnPage<FindNotes>,
     OnPage<CleanUpStems>,
     OnPage<FindGraceNotes>,
+    OnPage<ReadTabDigits>,
+    OnPage<FindOctaveLines>,
     OnPage<EraseLocatedSymbols>,
     // From here on the page is whole again.
     OnPage<SwapSavedPage>,
     OnPage<AddNoteFindings>,
+    OnPage<LocateArcs>,
 };
 
 } // namespace
@@ -58,6 +72,7 @@ bool LocateSymbols(TPageState& page, IProgress& progress)
 void MakeSymbols(TPageState& page, CScoreBuilder& builder)
 {
     ApplyAll(page, builder);
+    RecognizeChordSymbols(page, builder);
 }
 
 } // namespace notavio

@@ -5,6 +5,7 @@
 
 #include "base/progress.h"
 #include "base/result.h"
+#include "base/worker_progress.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -55,13 +56,14 @@ private:
 };
 
 // For a job that shares a number of items, such as pages, among workers: one more bar for each worker.
-class CMultithreadProgressDlg : public CProgressDlg {
+class CMultithreadProgressDlg : public CProgressDlg, public IWorkerProgress {
 public:
     CMultithreadProgressDlg(const QString& text, int workerCount, int itemCount);
 
     // Any thread may call these.
-    CProgress& GetThreadProgress(int worker) { return m_workers.at(worker).progress; }
-    void FinishItem(int worker);
+    int GetWorkerCount() const override { return static_cast<int>(m_workers.size()); }
+    CProgress& GetThreadProgress(int worker) override { return m_workers.at(worker).progress; }
+    void FinishItem(int worker) override;
     void CancelAll() override;
 
 protected:
