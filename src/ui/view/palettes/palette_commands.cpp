@@ -25,41 +25,22 @@ constexpr const char* kPalettesMenu = "View:40/&Palettes";
 // Room for the palettes that stand at the left of the work area by default.
 constexpr int kResetLeftGap = 54;
 
-// The keys that choose tools, as their tips show them.
-struct TToolKey {
-    Tool tool;
-    const char* keys;
-};
-constexpr TToolKey kToolKeys[]{
-    {Tool::NoteDoubleWhole, "9"},
-    {Tool::NoteWhole, "1"},
-    {Tool::NoteHalf, "2"},
-    {Tool::NoteQuarter, "3"},
-    {Tool::NoteEighth, "4"},
-    {Tool::Note16th, "5"},
-    {Tool::Note32nd, "6"},
-    {Tool::Note64th, "7"},
-    {Tool::Note128th, "8"},
-    {Tool::Sharp, "Ctrl+3"},
-    {Tool::Flat, "Ctrl+2"},
-    {Tool::Natural, "Ctrl+1"},
-    {Tool::RestWhole, "Shift+1; !"},
-    {Tool::RestHalf, "Shift+2; @"},
-    {Tool::RestQuarter, "Shift+3; #"},
-    {Tool::RestEighth, "Shift+4; $"},
-    {Tool::Rest16th, "Shift+5; %"},
-    {Tool::Rest32nd, "Shift+6; ^"},
-    {Tool::Barline, "I"},
-    {Tool::Triplet, "T"},
-    {Tool::DynamicP, "P"},
-};
-
+// The key that chooses a tool is the one that its tip names in brackets. On the usual layouts Shift and a digit
+// give a sign, which is accepted too.
 QString KeysOf(Tool tool)
 {
-    for (const TToolKey& key : kToolKeys)
-        if (key.tool == tool)
-            return key.keys;
-    return {};
+    // The keys of these two do more than choose them; they have commands of their own.
+    if (tool == Tool::Dot || tool == Tool::Cluster)
+        return {};
+    const QString tip = QString::fromStdString(GetToolTip(static_cast<int>(tool)));
+    const qsizetype open = tip.lastIndexOf('(');
+    if (open < 0 || !tip.endsWith(')'))
+        return {};
+    const QString key = tip.mid(open + 1, tip.size() - open - 2);
+    static const QString shiftedDigits = "!@#$%^";
+    if (key.startsWith("Shift+") && key.size() == 7 && key[6] >= '1' && key[6] <= '6')
+        return key + "; " + shiftedDigits[key[6].unicode() - '1'];
+    return key;
 }
 
 bool LyricsHidden(View& view)
