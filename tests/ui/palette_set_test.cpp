@@ -4,6 +4,7 @@
 #include "ui/view/palettes/tool_icons.h"
 
 #include <QMainWindow>
+#include <QScreen>
 
 #include <gmock/gmock.h>
 
@@ -245,6 +246,33 @@ TEST(PaletteWindows, APaletteShownOnAnotherMovesAsideAndARecycledOneTakesItsPlac
     EXPECT_FALSE(set.GetPalette(6)->isVisible());
     EXPECT_TRUE(set.GetPalette(4)->isVisible());
     EXPECT_EQ(set.GetPalette(4)->pos(), QPoint(500, 200));
+    set.DestroyPalettes();
+}
+
+TEST(PaletteWindows, AStoredStateIsBroughtOntoTheScreenAndIntoOneMode)
+{
+    QMainWindow window;
+    CPaletteSet& set = PaletteSet();
+    ASSERT_TRUE(set.BuildPalettes(window, [](int) {}));
+    set.SetActiveView(nullptr);
+    CPaletteState state;
+    state.valid = true;
+    state.modes = static_cast<std::uint32_t>(EditMode::Insert) | static_cast<std::uint32_t>(EditMode::Delete) |
+                  static_cast<std::uint32_t>(EditMode::AutoBeaming);
+    state.palettes[0] = {true, {30000, -400}};
+    state.flyouts[0] = {true, {-9000, 9000}};
+    state.selected[ToolIndex(Tool::NoteHalf)] = true;
+    set.SetActiveView(&state);
+    EXPECT_TRUE(set.HasMode(EditMode::Insert));
+    EXPECT_FALSE(set.HasMode(EditMode::Delete));
+    EXPECT_TRUE(set.HasMode(EditMode::AutoBeaming));
+    EXPECT_TRUE(set.IsCurrent(Tool::NoteHalf));
+    const QRect screen = window.screen()->availableGeometry();
+    for (QWidget* shown : {static_cast<QWidget*>(set.GetPalette(0)), static_cast<QWidget*>(set.GetFlyout(0))}) {
+        EXPECT_TRUE(shown->isVisible());
+        EXPECT_TRUE(screen.contains(shown->pos())) << shown->pos().x() << "," << shown->pos().y();
+    }
+    set.SetActiveView(nullptr);
     set.DestroyPalettes();
 }
 

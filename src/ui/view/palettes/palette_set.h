@@ -152,6 +152,7 @@ private:
     void UpdateButtons(Tool tool);
     QRect GetWorkArea() const;
     void PlacePalette(int paletteIndex, QPoint topLeft, bool show);
+    void PlaceOnScreen(QWidget& window, QPoint topLeft, bool show) const;
     int ComputeToolCursorId(Tool tool) const;
 
     std::array<CPaletteBar*, kPaletteCount> m_palettes{};

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QScreen>
 
+#include <bit>
+
 namespace notavio {
 namespace {
 
@@ -187,7 +189,11 @@ void CPaletteSet::SerializePositions(bool save)
 
 void CPaletteSet::PlacePalette(int index, QPoint topLeft, bool show)
 {
-    CPaletteBar& palette = *m_palettes[index];
+    PlaceOnScreen(*m_palettes[index], topLeft, show);
+}
+
+void CPaletteSet::PlaceOnScreen(QWidget& palette, QPoint topLeft, bool show) const
+{
     palette.move(topLeft);
     palette.setVisible(show);
     // Wherever it was stored, a palette comes up on the screen: half out at the bottom at worst, never at the right.
@@ -310,11 +316,15 @@ void CPaletteSet::ApplyState(CPaletteState& state)
         }
         for (int index = 0; index < kFlyoutCount; ++index) {
             const TPalettePlace& place = state.flyouts[index];
-            m_flyouts[index]->move(place.topLeft.x, place.topLeft.y);
-            m_flyouts[index]->setVisible(place.present);
+            PlaceOnScreen(*m_flyouts[index], {place.topLeft.x, place.topLeft.y}, place.present);
         }
     }
+    // A file may hold any word: a mode field without exactly one mode falls back to Insert.
     m_modes = state.modes;
+    if (std::popcount(m_modes & kEditModeField & ~static_cast<std::uint32_t>(EditMode::TemporaryNudge)) != 1)
+        SetMode(EditMode::Insert);
+    m_modes &=
+        ~(static_cast<std::uint32_t>(EditMode::TemporaryNudge) | static_cast<std::uint32_t>(EditMode::NoValueDialogs));
     if (m_attached && !(m_mainWindow && m_mainWindow->isMinimized()))
         ArrangePalettes(true);
     UpdateButtons(Tool::None);
