@@ -26,6 +26,7 @@
 #include "ui/view/undo_redo_list.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 
 #include <QLabel>
 #include <QListWidget>
@@ -34,6 +35,8 @@
 
 namespace notavio {
 namespace {
+
+void AnswerFirst(QDialog& dialog);
 
 class ScoreEditing : public CScoreWindowTest {
 protected:
@@ -492,13 +495,45 @@ TEST_F(ScoreEditing, ZoomAndHandModesLookAroundWithoutEditing)
     EXPECT_TRUE(Saved() == before);
 }
 
+TEST_F(ScoreEditing, AnEndingStartsAtOneClickAndEndsAtTheNext)
+{
+    CBarlineChunk& start = *Measure(0).GetBarline(false);
+    CBarlineChunk& end = *Measure(1).GetBarline(false);
+    View().repaint(); // barlines get their items when they are drawn
+    UseTool(Tool::EndingStart);
+    user.Expect<QDialog>(AnswerFirst);
+    Click(PointOfSymbol(start) + QPoint(0, 2));
+    EXPECT_EQ(start.GetEndingMask(), 1u);
+    EXPECT_FALSE(start.EndsEnding());
+    EXPECT_TRUE(PaletteSet().IsCurrent(Tool::EndingEnd));
+    Click(PointOfSymbol(end) + QPoint(0, 2));
+    EXPECT_TRUE(end.EndsEnding());
+    EXPECT_TRUE(PaletteSet().IsCurrent(Tool::EndingStart));
+
+    Command("edit.mode-delete");
+    Click(PointOfSymbol(start) + QPoint(0, 2));
+    EXPECT_EQ(start.GetEndingMask(), 0u);
+    EXPECT_FALSE(end.EndsEnding());
+}
+
 enum class Target { EmptyBar, Note, Barline, DoubleBarline };
 
 struct TToolCase {
     std::vector<Tool> tools; // chosen in this order; the last one is clicked with
     Target target;
-    bool asksValue = false;
+    bool asksValue = false;                 // the tool asks for its value when it is chosen
+    std::function<void(QDialog&)> answer{}; // the click asks something
 };
+
+// Ticks the first box, or picks the first entry, and says OK.
+void AnswerFirst(QDialog& dialog)
+{
+    if (auto* box = dialog.findChild<QCheckBox*>())
+        box->setChecked(true);
+    if (auto* list = dialog.findChild<QComboBox*>(); list && list->count() > 0)
+        list->setCurrentIndex(list->count() - 1);
+    dialog.accept();
+}
 
 std::vector<TToolCase> ToolCases()
 {
@@ -536,6 +571,10 @@ std::vector<TToolCase> ToolCases()
     cases.push_back({{Tool::NoteEighth, Tool::GraceNote}, Target::EmptyBar});
     cases.push_back({{Tool::NoteQuarter, Tool::Dot}, Target::EmptyBar});
     cases.push_back({{Tool::MultiMeasureRest}, Target::EmptyBar, true});
+    cases.push_back({{Tool::EndingStart}, Target::Barline, false, AnswerFirst});
+    cases.push_back({{Tool::EndingEnd}, Target::Barline});
+    cases.push_back({{Tool::Expression}, Target::EmptyBar, false, AnswerFirst});
+    cases.push_back({{Tool::MetronomeMark}, Target::EmptyBar, false, AnswerFirst});
     cases.push_back({{Tool::CustomTime}, Target::EmptyBar, true});
     return cases;
 }
@@ -568,6 +607,8 @@ TEST_F(ScoreEditing, EveryToolChangesTheScoreAndOneUndoTakesItBack)
             point = PointOfSymbol(barline) + QPoint(0, 2);
         else if (test.target == Target::DoubleBarline)
             point = PointOfSymbol(doubleBarline) + QPoint(0, 2);
+        if (test.answer)
+            user.Expect<QDialog>(test.answer);
         Click(point);
         EXPECT_TRUE(Saved() != before) << tool << " changed nothing";
         Command("edit.undo");

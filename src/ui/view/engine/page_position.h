@@ -250,6 +250,8 @@ public:
     bool SetKeySignature(int rowX, Tool tool, bool hidden);
     void InsertClef(int rowX, Tool tool, bool hidden, CChunk* hot, const CGraphicItem* hotItem);
     void InsertJump(CChunk& barline, Tool tool, bool hidden);
+    // At x after the tempo dialog.
+    void InsertMetronomeMark(int rowX, bool hidden);
     // With the repeat form, a barline that carries the left repeat of the next bar keeps it.
     void ChangeBarline(CChunk& barline, Tool tool, bool repeatForm);
     void SetRepeatLastMeasure(int rowX);

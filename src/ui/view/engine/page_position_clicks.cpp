@@ -1,5 +1,6 @@
 // What a click does in Insert and in Delete-by-group mode, by the current tool and the kind of symbol under it.
 
+#include "editing/entry/note_entry.h"
 #include "model/drawing/insert_preview.h"
 #include "model/drawing/score_draw_context.h"
 #include "model/layout/line_staff.h"
@@ -8,13 +9,17 @@
 #include "model/score/part.h"
 #include "model/score/score.h"
 #include "model/score/staff_position.h"
+#include "model/symbols/barline_chunk.h"
 #include "model/symbols/notes/note_chunk.h"
 #include "model/symbols/notes/stem_articulations.h"
 #include "model/symbols/notes/stem_chunk.h"
 #include "model/symbols/notes/vertical_event_chunk.h"
+#include "model/symbols/simple_measure_chunk.h"
 #include "ui/view/engine/page_position.h"
+#include "ui/view/expression_command.h"
 #include "ui/view/notavio4_view.h"
 #include "ui/view/palettes/palette_set.h"
+#include "ui/view/structure_commands.h"
 
 namespace notavio {
 namespace {
@@ -141,6 +146,34 @@ void CPagePosition::InsertClick(const ScorePoint& point, bool leftButton)
     const KindTag kind = hot ? hot->GetTag() : tag::kAny;
     const bool tablature = m_row->IsTablature();
 
+    // Alternative endings: the start asks for its numbers, then the end is the tool for the next click. The tool was
+    // taken before, so the end does not act on the click that chose it.
+    if (item && item->GetOwner() && item->GetOwner()->GetTag() == tag::kBarline &&
+        (tool == Tool::EndingStart || tool == Tool::EndingEnd)) {
+        auto& barline = static_cast<CBarlineChunk&>(*item->GetOwner());
+        if (tool == Tool::EndingStart) {
+            EditEndingNumbers(m_view, barline);
+        } else {
+            const CUndoGroup group(GetTransaction(), "Insert alt repeat");
+            barline.SetAltRepeatEnd(GetTransaction(), true);
+        }
+        constexpr auto quiet = static_cast<std::uint32_t>(EditMode::NoValueDialogs);
+        PaletteSet().SetModeFlags(quiet, quiet);
+        PaletteSet().SelectTool(static_cast<int>(tool == Tool::EndingStart ? Tool::EndingEnd : Tool::EndingStart));
+        PaletteSet().SetModeFlags(quiet, 0);
+        return;
+    }
+    if (tool == Tool::Expression) {
+        if (auto* expression = dynamic_cast<CExpressionChunk*>(hot))
+            ChangeExpression(m_view, *expression);
+        else if (const TMeasureHitResult hit = FindMeasure(rowX, true); hit.measure)
+            InsertExpression(m_view, *hit.measure, MeasureXToPosition(*hit.measure, hit.x));
+        return;
+    }
+    if (tool == Tool::MetronomeMark) {
+        InsertMetronomeMark(rowX, hidden);
+        return;
+    }
     // The tools of spanners start a band over the notes that they are to span.
     const bool rangeTool = tool == Tool::Legato || IsToolIn(tool, Tool::CrescendoHairpin, Tool::DecrescendoText) ||
                            tool == Tool::Ritenuto || tool == Tool::Accelerando || tool == Tool::Decelerando ||
@@ -294,6 +327,18 @@ void CPagePosition::DeleteClick(const ScorePoint& point)
         } else if (tool == Tool::MultipleTie && kind == tag::kStem) {
             const CUndoGroup group(GetTransaction(), "Delete multiple tie");
             static_cast<CStemChunk*>(hot)->UntieAll(GetTransaction());
+        } else if ((tool == Tool::EndingStart || tool == Tool::EndingEnd) && kind == tag::kBarline) {
+            auto& barline = static_cast<CBarlineChunk&>(*hot);
+            const CUndoGroup group(GetTransaction(), "Remove alt repeat");
+            if (tool == Tool::EndingStart) {
+                CBarlineChunk* close = barline.FindEndingClose();
+                barline.SetAltRepeatNum(GetTransaction(), 0);
+                if (close)
+                    close->SetAltRepeatEnd(GetTransaction(), false);
+            } else {
+                barline.SetAltRepeatEnd(GetTransaction(), false);
+            }
+            SetHotItem(nullptr);
         } else if (tool == Tool::Dot || tool == Tool::DoubleDot) {
             ChangeDots(*hot, tool == Tool::DoubleDot ? -2 : -1);
         } else if (kind == tag::kGuitarChord) {

@@ -5,6 +5,7 @@
 #include "model/layout/line_staff.h"
 #include "model/operations/undo_transaction.h"
 #include "model/score/measure.h"
+#include "model/score/score.h"
 #include "model/score/staff.h"
 #include "model/score/system.h"
 #include "model/score/system_manager.h"
@@ -13,8 +14,11 @@
 #include "model/symbols/jump_chunk.h"
 #include "model/symbols/key_signature_chunk.h"
 #include "model/symbols/simple_measure_chunk.h"
+#include "model/symbols/tempo_mark_chunk.h"
 #include "model/symbols/time_signature_chunk.h"
+#include "ui/dialogs/tempo_dlg.h"
 #include "ui/view/engine/page_position.h"
+#include "ui/view/notavio4_view.h"
 
 namespace notavio {
 namespace {
@@ -131,6 +135,22 @@ void CPagePosition::InsertSimpleSymbol(Tool tool, int rowX, int position, bool h
         return;
     symbol->Hide(GetTransaction(), hidden);
     symbol->ChangePitch(GetTransaction(), height);
+}
+
+void CPagePosition::InsertMetronomeMark(int rowX, bool hidden)
+{
+    CTempoDlg dialog(m_score.GetDefaultTempo(), &m_view);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const CUndoGroup group(GetTransaction(), "Insert tempo mark");
+    const TMeasureHitResult hit = FindMeasure(rowX, true);
+    if (!hit.measure)
+        return;
+    if (!hit.measure->IsVisible())
+        hit.measure->Show(GetTransaction(), true);
+    if (CTempoMarkChunk* mark = CTempoMarkChunk::Create(GetTransaction(), *hit.measure,
+                                                        MeasureXToPosition(*hit.measure, hit.x), {dialog.GetTempo()}))
+        mark->Hide(GetTransaction(), hidden);
 }
 
 void CPagePosition::SetTimeSignature(int rowX, Tool tool, int numerator, int denominator, bool hidden)
