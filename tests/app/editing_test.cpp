@@ -516,6 +516,25 @@ TEST_F(ScoreEditing, AnEndingStartsAtOneClickAndEndsAtTheNext)
     EXPECT_FALSE(end.EndsEnding());
 }
 
+TEST_F(ScoreEditing, EscapePutsTheToolsAwayAndAClickOpensProperties)
+{
+    UseTool(Tool::DynamicF);
+    Click(InMeasure(1, 0.3, kBottomLine - 6));
+    const CChunk& mark = *Measure(1).ListChunks<CChunk>(tag::kDynamics).front();
+    Key(Qt::Key_Escape);
+    EXPECT_TRUE(PaletteSet().HasMode(EditMode::Properties));
+    EXPECT_EQ(PaletteSet().GetCurrentTool(), Tool::None);
+    const TBytes before = Saved();
+    bool asked = false;
+    user.Expect<QDialog>([&](QDialog& dialog) {
+        asked = true;
+        dialog.reject();
+    });
+    Click(PointOfSymbol(mark));
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(Saved() == before);
+}
+
 enum class Target { EmptyBar, Note, Barline, DoubleBarline };
 
 struct TToolCase {

@@ -72,6 +72,11 @@ void CNotavio4View::Click(QPoint client, Qt::MouseButton button)
         m_engine->StartBand(point, button == Qt::LeftButton ? TrackMode::SelectRect : TrackMode::MeasureRect);
         return;
     }
+    if (palette.HasMode(EditMode::Properties)) {
+        if (button == Qt::LeftButton)
+            m_engine->PropertiesClick(point);
+        return;
+    }
     if (palette.HasMode(EditMode::Insert))
         m_engine->InsertClick(point, button == Qt::LeftButton);
     else if (palette.HasMode(EditMode::Delete) && button == Qt::LeftButton)

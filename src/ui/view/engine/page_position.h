@@ -193,6 +193,8 @@ public:
     // Clicks (page_position_clicks.cpp).
     void InsertClick(const ScorePoint& point, bool leftButton);
     void DeleteClick(const ScorePoint& point);
+    // Opens the property dialog of the symbol under the pointer; false when it has none.
+    bool PropertiesClick(const ScorePoint& point);
 
     // The selection and the rubber band (page_position_selection.cpp). Points are in document pixels.
     TrackMode GetTracking() const { return m_tracking; }

@@ -19,6 +19,7 @@
 #include "ui/view/expression_command.h"
 #include "ui/view/notavio4_view.h"
 #include "ui/view/palettes/palette_set.h"
+#include "ui/view/properties_command.h"
 #include "ui/view/structure_commands.h"
 
 namespace notavio {
@@ -280,6 +281,16 @@ void CPagePosition::InsertClick(const ScorePoint& point, bool leftButton)
         const CUndoGroup group(GetTransaction(), "Change chunk visibility");
         symbol->Hide(GetTransaction(), !symbol->IsHidden());
     }
+}
+
+bool CPagePosition::PropertiesClick(const ScorePoint& point)
+{
+    HitTest(point, false);
+    CChunk* symbol = GetHotSymbol();
+    if (!symbol || !HasPropertiesDialog(*symbol))
+        return false;
+    SetHotItem(nullptr);
+    return EditSymbolProperties(m_view, *symbol);
 }
 
 void CPagePosition::DeleteClick(const ScorePoint& point)

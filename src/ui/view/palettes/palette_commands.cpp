@@ -78,6 +78,15 @@ void AddModeCommands(CCommandTable& commands)
             view.RefreshCursor(false);
         })
         .RadioIf(radio(EditMode::Select));
+    commands.Add<View>({"edit.mode-properties", "&Properties", kModeMenu})
+        .Run([](View& view) { view.SetEditMode(EditMode::Properties); })
+        .RadioIf(radio(EditMode::Properties));
+    // Esc puts the tools away: a click then opens the properties of what it hits.
+    commands.Add<View>({"edit.leave-tools", "Put the Tools Away", "", "Esc"}).Run([](View& view) {
+        PaletteSet().SetMode(EditMode::Properties);
+        PaletteSet().ClearSelection(true);
+        view.RefreshCursor(false);
+    });
     commands.Add<View>({"edit.mode-zoom", "&Zoom", kModeMenu, "Ctrl+Q"})
         .Run([](View& view) {
             PaletteSet().ToggleMode(EditMode::Zoom);
