@@ -428,7 +428,7 @@ TEST_F(ScoreEditing, TiesAndGlissandosJoinANoteToTheNext)
     EXPECT_EQ(first.GetNextTiedNote(), nullptr);
     EXPECT_TRUE(Saved() == notes);
 
-    for (const Tool tool : {Tool::MultipleTie, Tool::Glissando}) {
+    for (const Tool tool : {Tool::MultipleTie, Tool::Glissando, Tool::LongTremolo2}) {
         UseTool(tool);
         Click(PointOfNote(first));
         EXPECT_TRUE(Saved() != notes) << static_cast<int>(tool);

@@ -245,6 +245,8 @@ public:
     void SetArticulation(CChunk& stem, Tool tool, bool above);
     void SetFermata(CChunk& symbol, bool above);
     bool DeleteArticulation(CChunk& stem, Tool tool);
+    // Strokes between a stem and the next one of its voice.
+    void SetTremolo(CChunk& stem, int strokes);
 
     // Signs of measures and bars (page_position_signs.cpp). x is from the row's left end.
     void InsertSimpleSymbol(Tool tool, int rowX, int position, bool hidden, CChunk* hot);

@@ -1,20 +1,25 @@
 // What a click does in Insert and in Delete-by-group mode, by the current tool and the kind of symbol under it.
 
+#include "editing/entry/auto_layout.h"
 #include "editing/entry/note_entry.h"
 #include "model/drawing/insert_preview.h"
 #include "model/drawing/score_draw_context.h"
 #include "model/layout/line_staff.h"
 #include "model/operations/undo_transaction.h"
 #include "model/score/kind_tags.h"
+#include "model/score/measure.h"
 #include "model/score/part.h"
 #include "model/score/score.h"
+#include "model/score/staff.h"
 #include "model/score/staff_position.h"
 #include "model/symbols/barline_chunk.h"
+#include "model/symbols/notes/beam_chunk.h"
 #include "model/symbols/notes/note_chunk.h"
 #include "model/symbols/notes/stem_articulations.h"
 #include "model/symbols/notes/stem_chunk.h"
 #include "model/symbols/notes/vertical_event_chunk.h"
 #include "model/symbols/simple_measure_chunk.h"
+#include "model/symbols/spanners/tremolo_chunk.h"
 #include "ui/view/engine/page_position.h"
 #include "ui/view/expression_command.h"
 #include "ui/view/notavio4_view.h"
@@ -110,6 +115,33 @@ bool CPagePosition::DeleteArticulation(CChunk& symbol, Tool tool)
                            IsToolIn(tool, Tool::Tremolo1, Tool::Tremolo4) ? "Delete tremolo" : "Delete articulation");
     stem->ReplaceArticulations(GetTransaction(), marks);
     return true;
+}
+
+void CPagePosition::SetTremolo(CChunk& symbol, int strokes)
+{
+    auto* stem = dynamic_cast<CStemChunk*>(&symbol);
+    if (!stem)
+        return;
+    CUndoTransaction& transaction = GetTransaction();
+    if (CLongChunkData* tremolo = stem->GetTremolo()) {
+        const CUndoGroup group(transaction, "Insert tremolo");
+        tremolo->ChangeProperty(transaction, CLongTremoloChunkData::kBarCountProperty, strokes);
+        return;
+    }
+    auto* partner = dynamic_cast<CStemChunk*>(stem->GetNextInVoice());
+    if (!partner)
+        return;
+    const CUndoGroup group(transaction, "Insert tremolo");
+    // The strokes take the place of beams.
+    for (CStemChunk* member : {stem, partner})
+        if (CBeamChunkData* beam = member->GetBeam())
+            beam->Deassociate(transaction, *member);
+    stem->GetStaff()->DetachLoneBeamMembers(transaction);
+    CLongTremoloChunkData::Create(transaction, *stem, *partner, strokes);
+    CMeasure& measure = *stem->GetVerticalEvent()->GetMeasure();
+    measure.UpdateMeasure();
+    if (PaletteSet().HasMode(EditMode::AutoSpacing))
+        SpaceBar(transaction, *measure.GetSystem());
 }
 
 void CPagePosition::SetFermata(CChunk& symbol, bool above)
@@ -223,6 +255,8 @@ void CPagePosition::InsertClick(const ScorePoint& point, bool leftButton)
         SetArticulation(*hot, tool, LineOf(position / kFinePerStep) > kMiddleLine);
     if (kind == tag::kStem && IsToolIn(tool, Tool::Sforzato, Tool::Sforzando))
         SetArticulation(*hot, tool, LineOf(position / kFinePerStep) > kMiddleLine);
+    if (kind == tag::kStem && IsToolIn(tool, Tool::LongTremolo1, Tool::LongTremolo4))
+        SetTremolo(*hot, static_cast<int>(tool) - static_cast<int>(Tool::LongTremolo1) + 1);
     if (tool == Tool::Fermata && hot)
         SetFermata(*hot, LineOf(position / kFinePerStep) > kMiddleLine);
     const bool durationTool = IsToolIn(tool, Tool::NoteDoubleWhole, Tool::Note128th) ||
@@ -325,6 +359,11 @@ void CPagePosition::DeleteClick(const ScorePoint& point)
             DeleteSymbol(*hot);
         } else if (kind == tag::kStem && FindArticulation(tool)) {
             DeleteArticulation(*hot, tool);
+        } else if (kind == tag::kStem && IsToolIn(tool, Tool::LongTremolo1, Tool::LongTremolo4)) {
+            if (CLongChunkData* tremolo = static_cast<CStemChunk*>(hot)->GetTremolo()) {
+                const CUndoGroup group(GetTransaction(), "Delete tremolo");
+                tremolo->Delete(GetTransaction());
+            }
         } else if (tool == Tool::Fermata) {
             const CUndoGroup group(GetTransaction(), "Delete fermata");
             if (auto* duration = dynamic_cast<CDurationChunk*>(hot))
