@@ -18,9 +18,11 @@
 #include "model/symbols/notes/note_chunk.h"
 #include "model/symbols/notes/stem_chunk.h"
 #include "model/symbols/notes/vertical_event_chunk.h"
+#include "model/symbols/text_chunk.h"
 #include "tests/support/score_window.h"
 #include "ui/framework/conversions.h"
 
+#include "editing/entry/score_text_editor.h"
 #include "ui/view/palettes/palette_commands.h"
 #include "ui/view/palettes/palette_set.h"
 #include "ui/view/undo_redo_list.h"
@@ -533,6 +535,41 @@ TEST_F(ScoreEditing, EscapePutsTheToolsAwayAndAClickOpensProperties)
     Click(PointOfSymbol(mark));
     EXPECT_TRUE(asked);
     EXPECT_TRUE(Saved() == before);
+}
+
+TEST_F(ScoreEditing, TextsAndLyricsAreTypedInPlace)
+{
+    UseTool(Tool::Text);
+    const TBytes empty = Saved();
+    Click(InMeasure(1, 0.3, kTopLine + 6));
+    ASSERT_TRUE(Engine().IsEditingText());
+    QTest::keyClicks(&View(), "Dolce 1");
+    // Any character that a keyboard gives, not only those of ASCII.
+    QKeyEvent accented(QEvent::KeyPress, Qt::Key_Egrave, {}, QString::fromUtf8("\u00e8"));
+    QApplication::sendEvent(&View(), &accented);
+    EXPECT_EQ(Engine().GetTextEditor()->GetText().GetText(), "Dolce 1\u00e8");
+    QTest::keyClick(&View(), Qt::Key_Backspace);
+    QTest::keyClick(&View(), Qt::Key_Escape);
+    EXPECT_FALSE(Engine().IsEditingText());
+    const auto texts = Measure(1).ListChunks<CTextChunk>(tag::kText);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts.front()->GetText(), "Dolce 1");
+    Command("edit.undo");
+    EXPECT_TRUE(Saved() == empty);
+
+    UseTool(Tool::NoteQuarter);
+    Click(InMeasure(0, 0.3, kMiddleLine));
+    Click(InMeasure(0, 0.7, kMiddleLine));
+    const auto events = Measure(0).GetVerticalEvents();
+    ASSERT_EQ(events.size(), 2u);
+    UseTool(Tool::Lyric);
+    Click(PointOfNote(*events[0]->GetStem(0)->GetFirstNote()));
+    ASSERT_TRUE(Engine().IsEditingText());
+    QTest::keyClicks(&View(), "la-lo");
+    QTest::keyClick(&View(), Qt::Key_Escape);
+    EXPECT_EQ(events[0]->GetLyric(0).GetText(), "la");
+    EXPECT_EQ(events[0]->GetLyric(0).GetSeparator(), '-');
+    EXPECT_EQ(events[1]->GetLyric(0).GetText(), "lo");
 }
 
 enum class Target { EmptyBar, Note, Barline, DoubleBarline };

@@ -233,6 +233,7 @@ void CNotavio4View::OnDraw(QPainter& painter, const QRect& area)
     else {
         m_engine->DrawPages(painter, ToRect(area));
         m_engine->DrawRubberBand(painter);
+        m_engine->DrawTextEditor(painter, m_caretShown);
     }
 }
 

@@ -10,6 +10,10 @@
 #include "ui/framework/scroll_zoom_view.h"
 #include "ui/framework/view_ruler.h"
 
+#include <QBasicTimer>
+
+#include <optional>
+
 namespace notavio {
 
 class CChunk;
@@ -36,6 +40,8 @@ public:
     const CViewRuler& GetRuler(Qt::Orientation orientation) const;
 
     void OnUpdate(const CHint* hint) override;
+    // Ends a text or lyric that is being typed, keeping it.
+    void CommitEdits() override;
     void OnActivateView(bool active) override;
     // The engine's page, line or row has changed: renews rulers, status bar and picture.
     void OnPositionChanged();
@@ -78,7 +84,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
@@ -101,6 +109,9 @@ private:
     CViewRuler m_verticalRuler;
     std::unique_ptr<CPagePosition> m_engine;
     int m_scoreGeneration = 0;
+    // The caret of a text being typed blinks.
+    QBasicTimer m_caretTimer;
+    bool m_caretShown = true;
     // Where the hand took the page, while it is held.
     std::optional<QPoint> m_handPoint;
     // Set while this pane is made to follow the other, so that it does not lead it back.

@@ -14,6 +14,11 @@
 #include <cmath>
 
 namespace notavio {
+namespace {
+
+constexpr int kCaretBlinkMs = 500;
+
+} // namespace
 
 CViewRuler* CNotavio4View::GetDraggedRuler()
 {
@@ -45,6 +50,12 @@ void CNotavio4View::Click(QPoint client, Qt::MouseButton button)
     setFocus();
     CPaletteSet& palette = PaletteSet();
     const ScorePoint point = ScorePoint::FromDevice(ToPoint(ClientToDocument(client)), m_engine->GetContext());
+    // While a text is typed, a press places its caret, or ends it when it lies outside.
+    if (m_engine->IsEditingText()) {
+        if (!m_engine->PlaceTextCaret(point))
+            m_engine->EndTextEdit(true);
+        return;
+    }
     m_engine->HitTest(point, false);
     if (button == Qt::LeftButton && QApplication::keyboardModifiers().testFlag(Qt::ControlModifier)) {
         m_engine->PickTool(point);
@@ -84,7 +95,45 @@ void CNotavio4View::Click(QPoint client, Qt::MouseButton button)
     else
         return;
     GetDocument().FinishEdit();
+    if (m_engine->IsEditingText()) {
+        m_caretShown = true;
+        m_caretTimer.start(kCaretBlinkMs, this);
+    }
     TrackPointer(client);
+}
+
+void CNotavio4View::CommitEdits()
+{
+    if (!IsImagePane() && m_engine->IsEditingText())
+        m_engine->EndTextEdit(true);
+    m_caretTimer.stop();
+}
+
+void CNotavio4View::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_caretTimer.timerId())
+        return CScrollZoomView::timerEvent(event);
+    if (!m_engine->IsEditingText()) {
+        m_caretTimer.stop();
+        return;
+    }
+    m_caretShown = !m_caretShown;
+    update(ToQRect(m_engine->GetTextBox()).translated(DocumentToClient({0, 0})).adjusted(-2, -2, 2, 2));
+}
+
+bool CNotavio4View::event(QEvent* event)
+{
+    // While a text is typed, its keys are not the shortcuts of tools and commands.
+    if (event->type() == QEvent::ShortcutOverride && !IsImagePane() && m_engine->IsEditingText()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool command =
+            key->modifiers().testFlag(Qt::ControlModifier) || key->modifiers().testFlag(Qt::AltModifier);
+        if (!command || key->key() == Qt::Key_Escape) {
+            event->accept();
+            return true;
+        }
+    }
+    return CScrollZoomView::event(event);
 }
 
 void CNotavio4View::TrackPointer(QPoint client)
@@ -158,6 +207,17 @@ void CNotavio4View::leaveEvent(QEvent*)
 void CNotavio4View::keyPressEvent(QKeyEvent* event)
 {
     CPaletteSet& palette = PaletteSet();
+    if (!IsImagePane() && m_engine->IsEditingText()) {
+        const bool taken = m_engine->OnTextKey(event->key(), event->modifiers().testFlag(Qt::ShiftModifier));
+        if (!taken)
+            for (const char32_t character : event->text().toStdU32String())
+                m_engine->OnTextChar(character);
+        m_caretShown = true;
+        if (m_engine->IsEditingText())
+            m_caretTimer.start(kCaretBlinkMs, this);
+        update();
+        return;
+    }
     // Any key gives up a band that is being drawn.
     if (m_engine->GetTracking() != TrackMode::None && m_engine->GetTracking() != TrackMode::Nudge) {
         m_engine->CancelTracking(event->key() != Qt::Key_Control);

@@ -16,6 +16,7 @@ namespace notavio {
 
 void CNotavio4View::OnToolCommand(int command)
 {
+    CommitEdits();
     CPaletteSet& palette = PaletteSet();
     // A tool chosen with Shift held (the rests) ends the temporary nudge, and starts it again with the new tool.
     const bool nudging = palette.HasMode(EditMode::TemporaryNudge);

@@ -1,6 +1,7 @@
 #include "ui/view/engine/page_position.h"
 
 #include "base/settings/settings.h"
+#include "editing/entry/score_text_editor.h"
 #include "model/drawing/insert_preview.h"
 #include "model/drawing/score_draw_context.h"
 #include "model/layout/page_hit.h"

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+class QFont;
 class QPainter;
 
 namespace notavio {
@@ -34,6 +35,7 @@ class CScore;
 class CScoreDrawContext;
 class CScoreLine;
 class CScorePage;
+class CScoreTextEditor;
 class CSelection;
 class CSystem;
 class CUndoTransaction;
@@ -231,6 +233,23 @@ public:
     // A change of pedal at x on the pedal line under the pointer.
     void AddPedalChange(CChunk& pedal, int rowX);
 
+    // Texts and lyrics typed in place (page_position_text.cpp). Kinds: 1 a new text, 2 a text symbol, 3 to 12 the
+    // lyric lines 0 to 9 of a vertical event.
+    bool IsEditingText() const { return m_textEditor != nullptr; }
+    void BeginTextEntry(const ScorePoint& point);
+    void BeginTextEdit(CChunk& text);
+    void BeginLyricEdit(CVerticalEventChunk& event, int line);
+    void EndTextEdit(bool reformat);
+    // Document pixels.
+    TRect GetTextBox() const;
+    // A press in the box places the caret; false outside it.
+    bool PlaceTextCaret(const ScorePoint& point);
+    // True when the edit took the key or the character.
+    bool OnTextKey(int key, bool shift);
+    bool OnTextChar(char32_t character);
+    void DrawTextEditor(QPainter& painter, bool withCaret) const;
+    CScoreTextEditor* GetTextEditor() const { return m_textEditor.get(); }
+
     // Entering notes and rests (page_position_entry.cpp).
     void InsertNoteAt(int rowX, int durationCode, int step, int dots, bool flip, bool grace, bool hidden);
     void AddNoteToEvent(CVerticalEventChunk& event, int durationCode, int step, int dots, bool flip, bool hidden);
@@ -264,6 +283,9 @@ public:
     void DeleteMultiRest(int rowX, int step);
 
 private:
+    QFont GetTextFont() const;
+    void CommitLyric();
+    void MoveLyricEdit(CVerticalEventChunk* event, int line, bool caretAtEnd);
     std::unique_ptr<CSelection> CollectInBand(bool measures);
     void SetPreview(std::unique_ptr<CSelection> preview);
     bool IsBandReversed() const { return m_bandEnd.y < m_bandStart.y; }
@@ -310,6 +332,10 @@ private:
     ObjectId m_nudgedSymbol = 0;
     int m_nudgedRole = 0;
     TPoint m_nudgeOffset; // from the pointer to the handle: page units across, fine units up
+    std::unique_ptr<CScoreTextEditor> m_textEditor;
+    int m_textKind = 0;
+    ObjectId m_textSymbol = 0;
+    TPoint m_textAnchor; // document pixels: top left of a text, centre of a syllable's baseline
 };
 
 } // namespace notavio

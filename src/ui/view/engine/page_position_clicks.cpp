@@ -203,6 +203,23 @@ void CPagePosition::InsertClick(const ScorePoint& point, bool leftButton)
             InsertExpression(m_view, *hit.measure, MeasureXToPosition(*hit.measure, hit.x));
         return;
     }
+    if (tool == Tool::Text && leftButton && !m_row->IsOssia()) {
+        if (hot && kind == tag::kText)
+            BeginTextEdit(*hot);
+        else
+            BeginTextEntry(point);
+        return;
+    }
+    if (tool == Tool::Lyric && hot) {
+        CVerticalEventChunk* event = dynamic_cast<CVerticalEventChunk*>(hot);
+        if (auto* duration = dynamic_cast<CDurationChunk*>(hot))
+            event = duration->GetVerticalEvent();
+        if (auto* note = dynamic_cast<CNoteChunk*>(hot); note && note->GetStem())
+            event = note->GetStem()->GetVerticalEvent();
+        if (event)
+            BeginLyricEdit(*event, 0);
+        return;
+    }
     if (tool == Tool::MetronomeMark) {
         InsertMetronomeMark(rowX, hidden);
         return;
