@@ -98,8 +98,10 @@ void CNotavio4View::OnActivateView(bool active)
 {
     if (GetDocument().IsBusy())
         return;
-    CommitEdits();
-    if (active)
+    // A text being typed ends when another view takes over, not when this one is clicked into again.
+    if (!active)
+        CommitEdits();
+    else
         UpdateStatusBar();
 }
 

@@ -120,7 +120,8 @@ void CPagePosition::CommitLyric()
     auto* event = m_score.Find<CVerticalEventChunk>(m_textSymbol);
     if (!event || !m_textEditor->IsModified())
         return;
-    const std::string text = m_textEditor->GetLines().empty() ? std::string() : ToUtf8(m_textEditor->GetLines().front());
+    const std::string text =
+        m_textEditor->GetLines().empty() ? std::string() : ToUtf8(m_textEditor->GetLines().front());
     const CUndoGroup group(GetTransaction(), "Set lyric");
     event->ChangeLyricText(GetTransaction(), m_textKind - kFirstLyricKind, text, m_textEditor->GetSeparator());
 }
@@ -133,7 +134,8 @@ void CPagePosition::EndTextEdit(bool reformat)
     if (m_textKind == 1 && !text.IsBlank() && GetRow()) {
         const int rowX = m_context->DeviceToX(m_textAnchor.x);
         m_context->SelectStaff(m_row);
-        const int position = m_context->YToPosition(m_textAnchor.y, false, ToFine(static_cast<int>(StaffSelector::Own)));
+        const int position =
+            m_context->YToPosition(m_textAnchor.y, false, ToFine(static_cast<int>(StaffSelector::Own)));
         if (const TMeasureHitResult hit = FindMeasure(rowX, true); hit.measure) {
             const CUndoGroup group(GetTransaction(), "Insert text");
             if (!hit.measure->IsVisible())
@@ -176,9 +178,9 @@ bool CPagePosition::PlaceTextCaret(const ScorePoint& point)
     const QString text = LineText(lines[line]);
     const int left = IsLyricKind(m_textKind) ? m_textAnchor.x - metrics.horizontalAdvance(text) / 2 : m_textAnchor.x;
     int column = 0;
-    while (column < text.size() && left + metrics.horizontalAdvance(text.left(column + 1)) -
-                                           metrics.horizontalAdvance(text.at(column)) / 2 <
-                                       point.deviceX)
+    while (column < text.size() &&
+           left + metrics.horizontalAdvance(text.left(column + 1)) - metrics.horizontalAdvance(text.at(column)) / 2 <
+               point.deviceX)
         ++column;
     m_textEditor->SetCaret({column, line}, false);
     m_view.update();
@@ -252,11 +254,17 @@ bool CPagePosition::OnTextKey(int key, bool shift)
         }
     }
     static const std::pair<int, EditKey> kKeys[]{
-        {Qt::Key_Backspace, EditKey::Backspace}, {Qt::Key_Return, EditKey::Enter}, {Qt::Key_Enter, EditKey::Enter},
-        {Qt::Key_PageUp, EditKey::PageUp},       {Qt::Key_PageDown, EditKey::PageDown},
-        {Qt::Key_End, EditKey::End},             {Qt::Key_Home, EditKey::Home},
-        {Qt::Key_Left, EditKey::Left},           {Qt::Key_Up, EditKey::Up},
-        {Qt::Key_Right, EditKey::Right},         {Qt::Key_Down, EditKey::Down},
+        {Qt::Key_Backspace, EditKey::Backspace},
+        {Qt::Key_Return, EditKey::Enter},
+        {Qt::Key_Enter, EditKey::Enter},
+        {Qt::Key_PageUp, EditKey::PageUp},
+        {Qt::Key_PageDown, EditKey::PageDown},
+        {Qt::Key_End, EditKey::End},
+        {Qt::Key_Home, EditKey::Home},
+        {Qt::Key_Left, EditKey::Left},
+        {Qt::Key_Up, EditKey::Up},
+        {Qt::Key_Right, EditKey::Right},
+        {Qt::Key_Down, EditKey::Down},
         {Qt::Key_Delete, EditKey::Delete},
     };
     for (const auto& [qtKey, editKey] : kKeys) {
@@ -323,7 +331,8 @@ void CPagePosition::DrawTextEditor(QPainter& painter, bool withCaret) const
     const int top = IsLyricKind(m_textKind) ? m_textAnchor.y - metrics.ascent() : m_textAnchor.y;
     for (int index = 0; index < static_cast<int>(lines.size()); ++index) {
         const QString text = LineText(lines[index]);
-        const int left = IsLyricKind(m_textKind) ? m_textAnchor.x - metrics.horizontalAdvance(text) / 2 : m_textAnchor.x;
+        const int left =
+            IsLyricKind(m_textKind) ? m_textAnchor.x - metrics.horizontalAdvance(text) / 2 : m_textAnchor.x;
         const int y = top + index * metrics.height();
         if (m_textEditor->HasSelection() && index >= start.line && index <= end.line) {
             const int from = index == start.line ? start.column : 0;
