@@ -5,6 +5,7 @@
 #include "model/operations/undo_manager.h"
 #include "model/score/enf_file.h"
 #include "model/score/measure.h"
+#include "model/score/new_score.h"
 #include "model/score/part.h"
 #include "model/score/score.h"
 #include "model/score/score_document.h"
@@ -17,6 +18,7 @@
 #include "model/symbols/notes/beam_chunk.h"
 #include "model/symbols/notes/note_chunk.h"
 #include "model/symbols/notes/stem_chunk.h"
+#include "model/symbols/notes/tabulature_chunks.h"
 #include "model/symbols/notes/vertical_event_chunk.h"
 #include "model/symbols/text_chunk.h"
 #include "tests/support/score_window.h"
@@ -570,6 +572,40 @@ TEST_F(ScoreEditing, TextsAndLyricsAreTypedInPlace)
     EXPECT_EQ(events[0]->GetLyric(0).GetText(), "la");
     EXPECT_EQ(events[0]->GetLyric(0).GetSeparator(), '-');
     EXPECT_EQ(events[1]->GetLyric(0).GetText(), "lo");
+}
+
+TEST_F(ScoreEditing, ATablatureNoteWaitsForItsFret)
+{
+    // A guitar part below the piano: one tablature staff of six strings.
+    TNewPart guitar;
+    guitar.staves = {{.clef = ClefKind::Tablature, .lineCount = 6}};
+    guitar.systemCount = 2;
+    InsertNewPart(Doc().GetTransaction(), 1, guitar);
+    Doc().FinishEdit();
+    Engine().NextPart();
+    View().OnPositionChanged();
+    View().repaint();
+    CLineStaff& row = *Engine().GetRow();
+    ASSERT_TRUE(row.IsTablature());
+    CMeasure& measure = *row.GetMeasures().front();
+
+    UseTool(Tool::NoteQuarter);
+    const auto [first, last] = MeasureSpan(row, measure);
+    const QPoint point = PointOf(row, (first + last) / 2, OnStaff(measure.GetBottomLine() + 2));
+    Click(point);
+    ASSERT_TRUE(Engine().IsEnteringFret());
+    QTest::keyClick(&View(), Qt::Key_1);
+    QTest::keyClick(&View(), Qt::Key_2);
+    const auto events = measure.GetVerticalEvents();
+    ASSERT_EQ(events.size(), 1u);
+    const auto* stem = dynamic_cast<const CTabulatureStemChunk*>(events.front()->GetMember(0));
+    ASSERT_NE(stem, nullptr);
+    ASSERT_EQ(stem->GetFrets().size(), 1u);
+    EXPECT_EQ(stem->GetFrets().front()->GetFret(), 12);
+    QTest::keyClick(&View(), Qt::Key_Backspace);
+    EXPECT_EQ(stem->GetFrets().front()->GetFret(), 1);
+    QTest::keyClick(&View(), Qt::Key_Space);
+    EXPECT_FALSE(Engine().IsEnteringFret());
 }
 
 enum class Target { EmptyBar, Note, Barline, DoubleBarline };

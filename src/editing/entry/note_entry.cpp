@@ -10,6 +10,7 @@
 #include "model/symbols/notes/note_chunk.h"
 #include "model/symbols/notes/rest_chunk.h"
 #include "model/symbols/notes/stem_chunk.h"
+#include "model/symbols/notes/tabulature_chunks.h"
 #include "model/symbols/notes/vertical_event_chunk.h"
 
 #include <cmath>
@@ -221,6 +222,61 @@ void CNoteEntry::FinishMeasure(CMeasure& measure, bool updateEvents)
         BeamMeasure(m_transaction, measure);
     if (m_tools.Has(EditMode::AutoSpacing))
         SpaceBar(m_transaction, *measure.GetSystem());
+}
+
+CTabulatureNoteChunk* CNoteEntry::InsertTabNoteAt(CMeasure& measure, int x, const TEntryChoice& choice)
+{
+    const CUndoGroup group(m_transaction, "Insert note");
+    CVerticalEventChunk* event = CreateEvent(measure, x - NoteClickOffset(measure.GetLineDistance(), false));
+    return event ? AddTabNoteToEvent(*event, choice) : nullptr;
+}
+
+CTabulatureNoteChunk* CNoteEntry::AddTabNoteToEvent(CVerticalEventChunk& event, const TEntryChoice& choice)
+{
+    CMeasure& measure = *event.GetMeasure();
+    CTabulatureNoteChunk* note = nullptr;
+    {
+        const CUndoGroup group(m_transaction, "Insert note");
+        const int voice = choice.flip ? 1 : 0;
+        auto* stem = dynamic_cast<CTabulatureStemChunk*>(event.GetMember(voice));
+        if (!stem) {
+            // Whatever else stands in that voice gives way.
+            if (CDurationChunk* member = event.GetMember(voice))
+                member->Delete(m_transaction);
+            stem = CTabulatureStemChunk::Create(m_transaction, event, voice, ValueOf(choice.durationCode));
+            if (!stem)
+                return nullptr;
+            stem->ChangeDots(m_transaction, choice.dots);
+        }
+        note = AddTabNotehead(*stem, choice.step);
+        FinishMeasure(measure, false);
+    }
+    measure.GetStaff()->RebuildSpanners();
+    return note;
+}
+
+CTabulatureNoteChunk* CNoteEntry::AddTabNotehead(CTabulatureStemChunk& stem, int step)
+{
+    CTabulatureNoteChunk* note = nullptr;
+    {
+        const CUndoGroup group(m_transaction, "Add notehead");
+        note = CTabulatureNoteChunk::CreateAtPosition(m_transaction, stem, OnStaff(step));
+        if (m_tools.Has(EditMode::AutoSpacing))
+            SpaceBar(m_transaction, *stem.GetVerticalEvent()->GetMeasure()->GetSystem());
+    }
+    return note;
+}
+
+void CNoteEntry::ChangeTabStem(CTabulatureStemChunk& stem, int durationCode, int dots)
+{
+    CMeasure& measure = *stem.GetVerticalEvent()->GetMeasure();
+    if (stem.GetDurationCode() != durationCode || stem.GetDots() != dots) {
+        const CUndoGroup group(m_transaction, "Change note");
+        stem.ChangeDurationCode(m_transaction, ValueOf(durationCode));
+        stem.ChangeDots(m_transaction, dots);
+        FinishMeasure(measure, false);
+    }
+    measure.GetStaff()->RebuildSpanners();
 }
 
 void CNoteEntry::InsertRestAt(CMeasure& measure, int x, const TEntryChoice& choice)

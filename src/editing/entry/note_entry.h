@@ -19,6 +19,8 @@ class CMeasure;
 class CNoteChunk;
 class CRestChunk;
 class CStemChunk;
+class CTabulatureNoteChunk;
+class CTabulatureStemChunk;
 class CUndoTransaction;
 class CVerticalEventChunk;
 
@@ -63,6 +65,12 @@ public:
     void InsertRestAt(CMeasure& measure, int x, const TEntryChoice& choice);
     void AddRestToEvent(CVerticalEventChunk& event, const TEntryChoice& choice);
     void ChangeRest(CRestChunk& rest, const TEntryChoice& choice);
+
+    // On tablature staves the step is the string. Each returns the note that waits for its fret, if one was made.
+    CTabulatureNoteChunk* InsertTabNoteAt(CMeasure& measure, int x, const TEntryChoice& choice);
+    CTabulatureNoteChunk* AddTabNoteToEvent(CVerticalEventChunk& event, const TEntryChoice& choice);
+    CTabulatureNoteChunk* AddTabNotehead(CTabulatureStemChunk& stem, int step);
+    void ChangeTabStem(CTabulatureStemChunk& stem, int durationCode, int dots);
 
     // The measure and x at which a note's head is to stand, for a click at x; also for grace notes.
     static int NoteClickOffset(int lineDistance, bool grace);

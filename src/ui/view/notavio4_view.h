@@ -70,6 +70,9 @@ public:
     void ToggleClusterTool();
     void ShowToolCursor();
     void RefreshCursor(bool override);
+    // The time that a tablature note waits for its fret starts again.
+    void StartFretEntry();
+    void StopFretEntry() { m_fretTimer.stop(); }
     // The open or the closed hand of Hand mode.
     void RefreshCursorHand(bool pressed);
 
@@ -111,6 +114,7 @@ private:
     int m_scoreGeneration = 0;
     // The caret of a text being typed blinks.
     QBasicTimer m_caretTimer;
+    QBasicTimer m_fretTimer;
     bool m_caretShown = true;
     // Where the hand took the page, while it is held.
     std::optional<QPoint> m_handPoint;

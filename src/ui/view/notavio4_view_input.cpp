@@ -1,5 +1,6 @@
 // The score view's mouse and keys.
 
+#include "base/settings/settings.h"
 #include "ui/framework/conversions.h"
 #include "ui/framework/status_bar.h"
 #include "ui/framework/workspace.h"
@@ -109,8 +110,20 @@ void CNotavio4View::CommitEdits()
     m_caretTimer.stop();
 }
 
+void CNotavio4View::StartFretEntry()
+{
+    const int seconds = AppSettings().Get(setting::kFretEntrySeconds);
+    if (seconds > 0)
+        m_fretTimer.start(seconds * 1000, this);
+}
+
 void CNotavio4View::timerEvent(QTimerEvent* event)
 {
+    if (event->timerId() == m_fretTimer.timerId()) {
+        m_fretTimer.stop();
+        m_engine->EndTabNoteEntry();
+        return;
+    }
     if (event->timerId() != m_caretTimer.timerId())
         return CScrollZoomView::timerEvent(event);
     if (!m_engine->IsEditingText()) {
@@ -124,7 +137,8 @@ void CNotavio4View::timerEvent(QTimerEvent* event)
 bool CNotavio4View::event(QEvent* event)
 {
     // While a text is typed, its keys are not the shortcuts of tools and commands.
-    if (event->type() == QEvent::ShortcutOverride && !IsImagePane() && m_engine->IsEditingText()) {
+    const bool typing = !IsImagePane() && (m_engine->IsEditingText() || m_engine->IsEnteringFret());
+    if (event->type() == QEvent::ShortcutOverride && typing) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool command =
             key->modifiers().testFlag(Qt::ControlModifier) || key->modifiers().testFlag(Qt::AltModifier);
@@ -207,6 +221,8 @@ void CNotavio4View::leaveEvent(QEvent*)
 void CNotavio4View::keyPressEvent(QKeyEvent* event)
 {
     CPaletteSet& palette = PaletteSet();
+    if (!IsImagePane() && m_engine->IsEnteringFret() && m_engine->OnTextKey(event->key(), false))
+        return;
     if (!IsImagePane() && m_engine->IsEditingText()) {
         const bool taken = m_engine->OnTextKey(event->key(), event->modifiers().testFlag(Qt::ShiftModifier));
         if (!taken)

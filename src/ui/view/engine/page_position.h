@@ -250,6 +250,11 @@ public:
     void DrawTextEditor(QPainter& painter, bool withCaret) const;
     CScoreTextEditor* GetTextEditor() const { return m_textEditor.get(); }
 
+    // Tablature notes wait for their fret number, typed as digits (page_position_entry.cpp). The note is kept by id.
+    void SetCurrentTabNote(CChunk& note, bool fromClick);
+    void EndTabNoteEntry();
+    bool IsEnteringFret() const { return m_tabNote != 0; }
+
     // Entering notes and rests (page_position_entry.cpp).
     void InsertNoteAt(int rowX, int durationCode, int step, int dots, bool flip, bool grace, bool hidden);
     void AddNoteToEvent(CVerticalEventChunk& event, int durationCode, int step, int dots, bool flip, bool hidden);
@@ -332,6 +337,7 @@ private:
     ObjectId m_nudgedSymbol = 0;
     int m_nudgedRole = 0;
     TPoint m_nudgeOffset; // from the pointer to the handle: page units across, fine units up
+    ObjectId m_tabNote = 0;
     std::unique_ptr<CScoreTextEditor> m_textEditor;
     int m_textKind = 0;
     ObjectId m_textSymbol = 0;

@@ -17,6 +17,7 @@
 #include "model/symbols/notes/note_chunk.h"
 #include "model/symbols/notes/stem_articulations.h"
 #include "model/symbols/notes/stem_chunk.h"
+#include "model/symbols/notes/tabulature_chunks.h"
 #include "model/symbols/notes/vertical_event_chunk.h"
 #include "model/symbols/simple_measure_chunk.h"
 #include "model/symbols/spanners/tremolo_chunk.h"
@@ -247,12 +248,28 @@ void CPagePosition::InsertClick(const ScorePoint& point, bool leftButton)
         const int line = LineOf(noteStep);
         if (line >= m_row->GetBottomStep() - reach && line <= m_row->GetTopStep() + reach) {
             HideInsertPreview();
-            if (kind == tag::kVerticalEvent && !tablature)
+            const TEntryChoice choice{code, noteStep, dots, flip, false, hidden};
+            if (kind == tag::kVerticalEvent && !tablature) {
                 AddNoteToEvent(*static_cast<CVerticalEventChunk*>(hot), code, noteStep, dots, flip, hidden);
-            else if (kind == tag::kStem)
+            } else if (kind == tag::kVerticalEvent) {
+                CNoteEntry entry = MakeNoteEntry();
+                if (CChunk* note = entry.AddTabNoteToEvent(*static_cast<CVerticalEventChunk*>(hot), choice))
+                    SetCurrentTabNote(*note, true);
+            } else if (kind == tag::kStem) {
                 ApplyNoteToolToStem(*hot, code, noteStep, dots, flip, hidden);
-            else if (!hot)
+            } else if (kind == tag::kTablatureStem) {
+                MakeNoteEntry().ChangeTabStem(static_cast<CTabulatureStemChunk&>(*hot), code, dots);
+            } else if (kind == tag::kTablatureNote) {
+                SetCurrentTabNote(*hot, true);
+            } else if (!hot && tablature) {
+                const TMeasureHitResult hit = FindMeasure(rowX, false);
+                CNoteEntry entry = MakeNoteEntry();
+                if (hit.measure)
+                    if (CChunk* note = entry.InsertTabNoteAt(*hit.measure, hit.x, choice))
+                        SetCurrentTabNote(*note, true);
+            } else if (!hot) {
                 InsertNoteAt(rowX, code, noteStep, dots, flip, palette.IsCurrent(Tool::GraceNote), hidden);
+            }
             if (CPart* part = GetPageOwner())
                 part->UnhighlightAll();
         }

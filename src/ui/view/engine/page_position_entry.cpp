@@ -5,13 +5,16 @@
 #include "model/layout/line_staff.h"
 #include "model/operations/undo_transaction.h"
 #include "model/score/measure.h"
+#include "model/score/score.h"
 #include "model/score/staff.h"
 #include "model/symbols/notes/note_chunk.h"
 #include "model/symbols/notes/rest_chunk.h"
 #include "model/symbols/notes/stem_chunk.h"
+#include "model/symbols/notes/tabulature_chunks.h"
 #include "model/symbols/notes/vertical_event_chunk.h"
 #include "playback/midi_playback.h"
 #include "ui/view/engine/page_position.h"
+#include "ui/view/notavio4_view.h"
 #include "ui/view/palettes/palette_set.h"
 
 namespace notavio {
@@ -61,6 +64,28 @@ void CPagePosition::FinishEntry(CNoteEntry& entry)
         PaletteSet().SelectTool(static_cast<int>(next));
         PaletteSet().SetModeFlags(quiet, 0);
     }
+}
+
+void CPagePosition::SetCurrentTabNote(CChunk& symbol, bool fromClick)
+{
+    auto* note = dynamic_cast<CTabulatureNoteChunk*>(&symbol);
+    if (!note)
+        return;
+    if (auto* previous = m_score.Find<CTabulatureNoteChunk>(m_tabNote))
+        previous->SetEntryState(FretEntry::None);
+    note->SetEntryState(fromClick ? FretEntry::Fresh : FretEntry::Continued);
+    m_tabNote = note->GetId();
+    m_view.StartFretEntry();
+    m_view.update();
+}
+
+void CPagePosition::EndTabNoteEntry()
+{
+    if (auto* note = m_score.Find<CTabulatureNoteChunk>(m_tabNote))
+        note->SetEntryState(FretEntry::None);
+    m_tabNote = 0;
+    m_view.StopFretEntry();
+    m_view.update();
 }
 
 TMeasureHitResult CPagePosition::FindMeasure(int rowX, bool clamp)

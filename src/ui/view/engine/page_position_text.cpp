@@ -11,6 +11,7 @@
 #include "model/score/measure.h"
 #include "model/score/score.h"
 #include "model/score/staff_position.h"
+#include "model/symbols/notes/tabulature_chunks.h"
 #include "model/symbols/notes/vertical_event_chunk.h"
 #include "model/symbols/text_chunk.h"
 #include "ui/framework/conversions.h"
@@ -202,6 +203,27 @@ void CPagePosition::MoveLyricEdit(CVerticalEventChunk* event, int line, bool car
 
 bool CPagePosition::OnTextKey(int key, bool shift)
 {
+    // Digits give the fret of the tablature note that waits for one; any other key ends that.
+    if (auto* note = m_score.Find<CTabulatureNoteChunk>(m_tabNote)) {
+        const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9;
+        if (digit || key == Qt::Key_Delete || key == Qt::Key_Backspace) {
+            {
+                const CUndoGroup group(GetTransaction(), "Change fret");
+                if (digit)
+                    note->TypeFretDigit(GetTransaction(), key - Qt::Key_0);
+                else
+                    note->EraseFretDigit(GetTransaction());
+            }
+            // The first digit replaces the fret that the note came with; the next ones add to it.
+            note->SetEntryState(FretEntry::Continued);
+            GetDocument().FinishEdit();
+            m_view.StartFretEntry();
+            return true;
+        }
+        EndTabNoteEntry();
+    } else if (m_tabNote) {
+        EndTabNoteEntry();
+    }
     if (!m_textEditor)
         return false;
     if (key == Qt::Key_Escape) {
