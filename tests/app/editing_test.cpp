@@ -31,6 +31,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
+#include <QTimer>
 
 #include <QLabel>
 #include <QListWidget>
@@ -606,6 +608,32 @@ TEST_F(ScoreEditing, ATablatureNoteWaitsForItsFret)
     EXPECT_EQ(stem->GetFrets().front()->GetFret(), 1);
     QTest::keyClick(&View(), Qt::Key_Space);
     EXPECT_FALSE(Engine().IsEnteringFret());
+}
+
+TEST_F(ScoreEditing, TheRightButtonWithoutAToolOffersTheScoreCommands)
+{
+    PaletteSet().ClearSelection(true);
+    Command("edit.mode-insert");
+    QStringList offered;
+    QTimer::singleShot(50, [&offered] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator())
+                offered << action->text();
+        QAction* selectPart = menu->actions().back();
+        menu->close();
+        selectPart->trigger();
+    });
+    const QPoint bass = InMeasure(0, 0.5, kMiddleLine, 1);
+    MoveMouse(bass);
+    QTest::mouseClick(&View(), Qt::RightButton, {}, bass);
+    EXPECT_TRUE(offered.contains("Select entire part"));
+    ASSERT_NE(Engine().GetSelection(), nullptr);
+    const std::vector<CMeasure*> bars = Engine().GetSelection()->GetMeasures();
+    ASSERT_FALSE(bars.empty());
+    EXPECT_TRUE(
+        std::ranges::all_of(bars, [](const CMeasure* measure) { return measure->GetStaff()->GetIndex() == 1; }));
 }
 
 enum class Target { EmptyBar, Note, Barline, DoubleBarline };

@@ -104,6 +104,7 @@ private:
     void ShowPosition(QPoint point);
     void TrackPointer(QPoint client);
     void Click(QPoint client, Qt::MouseButton button);
+    void ShowContextMenu(QPoint client);
     CViewRuler* GetDraggedRuler();
 
     CEMFSplitter& m_splitter;

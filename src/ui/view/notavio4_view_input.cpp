@@ -1,6 +1,7 @@
 // The score view's mouse and keys.
 
 #include "base/settings/settings.h"
+#include "ui/framework/command_table.h"
 #include "ui/framework/conversions.h"
 #include "ui/framework/status_bar.h"
 #include "ui/framework/workspace.h"
@@ -10,6 +11,7 @@
 #include "ui/view/palettes/palette_set.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
 
 #include <cmath>
@@ -84,6 +86,13 @@ void CNotavio4View::Click(QPoint client, Qt::MouseButton button)
         m_engine->StartBand(point, button == Qt::LeftButton ? TrackMode::SelectRect : TrackMode::MeasureRect);
         return;
     }
+    // Without a tool to use, the right button asks what to do with the score here.
+    const bool noTool = palette.GetCurrentTool() == Tool::None &&
+                        (palette.HasMode(EditMode::Insert) || palette.HasMode(EditMode::Delete));
+    if (button == Qt::RightButton && (palette.HasMode(EditMode::Properties) || noTool)) {
+        ShowContextMenu(client);
+        return;
+    }
     if (palette.HasMode(EditMode::Properties)) {
         if (button == Qt::LeftButton)
             m_engine->PropertiesClick(point);
@@ -101,6 +110,28 @@ void CNotavio4View::Click(QPoint client, Qt::MouseButton button)
         m_caretTimer.start(kCaretBlinkMs, this);
     }
     TrackPointer(client);
+}
+
+void CNotavio4View::ShowContextMenu(QPoint client)
+{
+    // The entries that this window offers, in their order; groups are divided by separators.
+    static const std::vector<std::vector<const char*>> kEntries{
+        {"edit.staff-spacing", "edit.bracketing", "edit.system-manager", "edit.part-linking"},
+        {"edit.add-empty-pages", "edit.system-insert-above", "edit.system-insert-below", "edit.system-remove",
+         "edit.staff-insert-above", "edit.staff-insert-below", "edit.staff-remove"},
+        {"view.goto", "edit.select-part"},
+    };
+    CCommandTable& commands = Workspace().Commands();
+    commands.Update();
+    QMenu menu(this);
+    for (const auto& group : kEntries) {
+        if (!menu.isEmpty())
+            menu.addSeparator();
+        for (const char* id : group)
+            if (commands.Contains(id) && commands.GetAction(id)->isVisible())
+                menu.addAction(commands.GetAction(id));
+    }
+    menu.exec(mapToGlobal(client));
 }
 
 void CNotavio4View::CommitEdits()
