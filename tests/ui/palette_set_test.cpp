@@ -224,6 +224,26 @@ TEST_F(ToolBoxes, AFlyoutOpensWhenHeldAndAMovedOneStaysOpen)
     EXPECT_EQ(posted.back(), 16401);
 }
 
+TEST_F(ToolBoxes, ASliderKeepsItsValueInRangeAndReportsChanges)
+{
+    CQxToolBoxSlider* slider = box.AddSlider(33000);
+    slider->SetRange(0, 100);
+    slider->SetValue(150);
+    EXPECT_EQ(slider->GetValue(), 100);
+    EXPECT_EQ(posted, std::vector{33000});
+    slider->SetValue(100);
+    EXPECT_EQ(posted.size(), 1u);
+    box.LayOut(true);
+    box.show();
+    QTest::mousePress(slider, Qt::LeftButton, {}, {2, 8});
+    QMouseEvent drag(QEvent::MouseMove, QPointF(7, 8), slider->mapToGlobal(QPointF(7, 8)), Qt::NoButton, Qt::LeftButton,
+                     {});
+    QApplication::sendEvent(slider, &drag);
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, {7, 8});
+    EXPECT_EQ(slider->GetValue(), 0);
+    EXPECT_EQ(posted.back(), 33000);
+}
+
 TEST(PaletteWindows, APaletteShownOnAnotherMovesAsideAndARecycledOneTakesItsPlace)
 {
     QMainWindow window;

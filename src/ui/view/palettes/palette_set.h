@@ -126,8 +126,6 @@ public:
     void LoadDefaultPositions();
     void SerializePositions(bool save);
     void ArrangePalettes(bool capture);
-    std::uint32_t GetPlacement(int paletteIndex) const { return m_placements.at(paletteIndex); }
-    void SetPlacement(int paletteIndex, std::uint32_t word) { m_placements.at(paletteIndex) = word; }
 
     // The documents' own choices.
     void SetActiveView(CPaletteState* state);

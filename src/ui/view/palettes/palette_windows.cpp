@@ -349,7 +349,7 @@ bool CPaletteBar::IsPaletteWindow(const QWidget* window)
 
 void CPaletteBar::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (m_menuOpen)
+    if (m_menuOpen || !IsPaletteWindow(this))
         return;
     m_menuOpen = true;
     if (AppSettings().Get(setting::kRecyclePalettes))
