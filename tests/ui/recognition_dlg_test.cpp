@@ -38,8 +38,8 @@ protected:
         std::vector<std::string> pages;
         for (int index = 0; index < list.GetCount(); ++index) {
             const CRecogItem& item = list.GetItem(index);
-            pages.push_back(Format("%s:%s:%d", list.GetPartName(item.part).c_str(), item.path.filename().c_str(),
-                                   item.pageNumber));
+            pages.push_back(
+                Format("%s:%s:%d", list.GetPartName(item.part).c_str(), item.path.filename().c_str(), item.pageNumber));
         }
         return pages;
     }

@@ -118,8 +118,8 @@ bool CPreviewWnd::ShowImage(const DibImage& image)
                     return ToQImage(pixels);
             },
             image.pixels);
-        m_preview = whole.scaled(size.width / divisor, size.height / divisor, Qt::IgnoreAspectRatio,
-                                 Qt::SmoothTransformation);
+        m_preview =
+            whole.scaled(size.width / divisor, size.height / divisor, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     update();
     return !m_preview.isNull();

@@ -230,16 +230,11 @@ void CRecognitionDlg::ExchangeOptions(bool save)
 {
     IPropertiesOwner& settings = AppSettings();
     const std::pair<QCheckBox*, TSetting<bool>> flags[] = {
-        {m_text, setting::kRecognizeText},
-        {m_lyricsOutsideSystems, setting::kRecognizeLyricsOutsideSystems},
-        {m_tuplets, setting::kRecognizeTuplets},
-        {m_limitToTriplets, setting::kLimitToTriplets},
-        {m_pedals, setting::kRecognizePedals},
-        {m_bowings, setting::kRecognizeBowings},
-        {m_heavyBeams, setting::kHeavyBeams},
-        {m_hymnalFonts, setting::kHymnalFonts},
-        {m_ossias, setting::kRecognizeOssias},
-        {m_tablature, setting::kRecognizeTablatureAndPercussion},
+        {m_text, setting::kRecognizeText},       {m_lyricsOutsideSystems, setting::kRecognizeLyricsOutsideSystems},
+        {m_tuplets, setting::kRecognizeTuplets}, {m_limitToTriplets, setting::kLimitToTriplets},
+        {m_pedals, setting::kRecognizePedals},   {m_bowings, setting::kRecognizeBowings},
+        {m_heavyBeams, setting::kHeavyBeams},    {m_hymnalFonts, setting::kHymnalFonts},
+        {m_ossias, setting::kRecognizeOssias},   {m_tablature, setting::kRecognizeTablatureAndPercussion},
     };
     const std::pair<QComboBox*, int> choices[] = {
         {m_dictionary, setting::kDictionary.id},
@@ -298,7 +293,8 @@ int CRecognitionDlg::AddFile(const std::filesystem::path& path)
 int CRecognitionDlg::FindSortedPlace(const TRow& row) const
 {
     const QString text = row.Text();
-    const auto later = std::ranges::find_if(m_rows, [&](const TRow& other) { return IsNaturallyBefore(text, other.Text()); });
+    const auto later =
+        std::ranges::find_if(m_rows, [&](const TRow& other) { return IsNaturallyBefore(text, other.Text()); });
     return static_cast<int>(later - m_rows.begin());
 }
 
@@ -337,8 +333,8 @@ std::vector<int> CRecognitionDlg::GetSelectedRows() const
 void CRecognitionDlg::AddFiles()
 {
     const QString folder = ToQString(AppSettings().Get(setting::kRecognitionFolder));
-    const QStringList files = QFileDialog::getOpenFileNames(
-        this, "Add Files to List", folder, "Image Files (*.tif *.tiff *.pdf *.bmp);;All files (*)");
+    const QStringList files = QFileDialog::getOpenFileNames(this, "Add Files to List", folder,
+                                                            "Image Files (*.tif *.tiff *.pdf *.bmp);;All files (*)");
     for (const QString& file : files)
         AddFile(ToPath(file));
     if (!files.isEmpty())
@@ -392,10 +388,9 @@ void CRecognitionDlg::GroupToPart()
     if (GetSelectionKinds() != PageRows)
         return;
     bool accepted = false;
-    const QString name =
-        QInputDialog::getText(this, "Part Name", "Name of the score part:", QLineEdit::Normal,
-                              ToQString(ProposePartName(m_rows[selected.front()].Text())), &accepted)
-            .trimmed();
+    const QString name = QInputDialog::getText(this, "Part Name", "Name of the score part:", QLineEdit::Normal,
+                                               ToQString(ProposePartName(m_rows[selected.front()].Text())), &accepted)
+                             .trimmed();
     if (!accepted || name.isEmpty())
         return;
 
@@ -418,8 +413,9 @@ void CRecognitionDlg::SaveAs()
     QString filter;
     const QString uncompressed = "Uncompressed TIFF (*.tif)";
     const QString group4 = "CCITT Group 4 TIFF (*.tif)";
-    QString file = QFileDialog::getSaveFileName(this, "Save As", ToQString(AppSettings().Get(setting::kRecognitionFolder)),
-                                                uncompressed + ";;" + group4, &filter);
+    QString file =
+        QFileDialog::getSaveFileName(this, "Save As", ToQString(AppSettings().Get(setting::kRecognitionFolder)),
+                                     uncompressed + ";;" + group4, &filter);
     if (file.isEmpty())
         return;
     if (!file.endsWith(".tif", Qt::CaseInsensitive) && !file.endsWith(".tiff", Qt::CaseInsensitive))
