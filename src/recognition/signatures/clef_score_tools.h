@@ -8,7 +8,6 @@
 
 namespace notavio::clef_scoring {
 
-
 inline constexpr int kMarked = -1; // A row taken by a staff line.
 
 // What a feature that cannot be measured gets: a value below the rule's lower foot.
