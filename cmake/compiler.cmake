@@ -24,6 +24,8 @@ endif()
 if(NOTAVIO_SANITIZERS)
     add_compile_options(-fsanitize=${NOTAVIO_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${NOTAVIO_SANITIZERS})
+    # For whatever runs a sanitised program: the tests, and the tools that make files during the build.
+    set(NOTAVIO_SANITIZER_ENVIRONMENT LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/leak_suppressions.txt)
 endif()
 
 find_program(CCACHE_PROGRAM ccache)

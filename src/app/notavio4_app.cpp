@@ -23,18 +23,34 @@ constexpr int kRetryMs = 200;
 struct TOption {
     const char* name;
     const char* command;
+    const char* work; // what the user is told is missing when the command is not there
 };
 
-constexpr TOption kOptions[] = {{"-r", "file.recognize"}, {"-s", "file.acquire"}};
+constexpr TOption kOptions[] = {{"-r", "file.recognize", "Recognition"}, {"-s", "file.acquire", "Scanning"}};
 
-void RunArgument(const QString& argument)
+void RunOption(const QString& argument)
 {
     CCommandTable& commands = Workspace().Commands();
     const auto option = std::ranges::find(kOptions, argument, &TOption::name);
     if (option == std::end(kOptions))
+        ShowMessageBox("Notavio does not know the option " + argument + ". It takes the name of a file to open, " +
+                           "-r to recognize pages and -s to scan them.",
+                       QMessageBox::Warning);
+    else if (!commands.Contains(option->command))
+        ShowMessageBox(QString(option->work) + " is not available in this version of Notavio, so the option " +
+                           argument + " was ignored.",
+                       QMessageBox::Information);
+    else if (!commands.Execute(option->command))
+        ShowMessageBox(QString(option->work) + " cannot start now, so the option " + argument + " was ignored.",
+                       QMessageBox::Information);
+}
+
+void RunArgument(const QString& argument)
+{
+    if (argument.startsWith('-'))
+        RunOption(argument);
+    else
         Workspace().OpenDocumentFile(ToPath(argument));
-    else if (!commands.Contains(option->command) || !commands.Execute(option->command))
-        ShowMessageBox("The option " + argument + " is not available.", QMessageBox::Warning);
 }
 
 } // namespace

@@ -42,6 +42,17 @@ TEST(Application, SecondStartHandsOverItsCommandLine)
     EXPECT_EQ(received, QStringList({"-r", QDir::current().filePath("my song.enf")}));
 }
 
+TEST(Application, OptionsThatCannotRunAreExplained)
+{
+    CDialogUser user;
+    CNotavio4App app;
+    user.ExpectMessage("Scanning is not available in this version of Notavio, so the option -s was ignored.");
+    user.ExpectMessage("Notavio does not know the option -x.");
+    app.Start({"-s", "-x"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return user.IsDone(); }));
+    EXPECT_TRUE(Workspace().GetDocuments().empty());
+}
+
 TEST(Application, NoTwoCommandsShareAShortcut)
 {
     const CNotavio4App app;

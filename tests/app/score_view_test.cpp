@@ -10,6 +10,8 @@
 #include "model/score/part.h"
 #include "model/score/score.h"
 #include "model/score/score_document.h"
+#include "model/score/staff.h"
+#include "model/score/system_manager.h"
 #include "model/symbols/clef_chunk.h"
 #include "tests/support/score_window.h"
 #include "ui/dialogs/preferences_dlg.h"
@@ -78,6 +80,18 @@ TEST_F(ScoreView, SavedScoreReopensAndADamagedOneIsRefused)
     user.ExpectMessage("cut.enf");
     EXPECT_FALSE(Workspace().OpenDocumentFile(folder / "cut.enf"));
     EXPECT_EQ(Workspace().GetDocuments().size(), 1u);
+}
+
+TEST_F(ScoreView, CancelledLoadGivesNoDocumentEvenWhenTheReaderFinished)
+{
+    user.Expect<CProgressDlg>([](CProgressDlg& dialog) { ClickButton(dialog, "Cancel"); });
+    const TDocumentResult document = CNotavio4Doc::Build("Loading", [](CScoreDocument&, IProgress& progress) {
+        while (!progress.IsCancelled())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return CStatus();
+    });
+    ASSERT_FALSE(document);
+    EXPECT_TRUE(document.Error().cancelled);
 }
 
 TEST_F(ScoreView, NewScoreTakesTheDefaultPaper)
@@ -276,6 +290,30 @@ TEST_F(ScoreView, ExportLeavesTheDocumentAloneAndOpensInTheChosenProgram)
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(folder / "a; b $(c).xml.opened"); }));
     EXPECT_TRUE(Doc().IsModified());
     EXPECT_TRUE(Doc().GetPath().empty());
+}
+
+TEST_F(ScoreView, MusicXmlOpensAsAnUnboundScoreAndIsExportedAgain)
+{
+    const std::string text = "<score-partwise><part-list><score-part id=\"P1\"><part-name>Flute</part-name>"
+                             "</score-part></part-list><part id=\"P1\"><measure><attributes><divisions>1"
+                             "</divisions></attributes><note><pitch><step>A</step><octave>4</octave></pitch>"
+                             "<duration>4</duration><type>whole</type></note></measure></part></score-partwise>";
+    ASSERT_TRUE(WriteFileSafely(folder / "tune.xml", TBytes(text.begin(), text.end())));
+    user.ExpectFileDialog(folder / "tune.xml");
+    Command("file.open");
+    EXPECT_EQ(Doc().GetTitle(), "tune");
+    EXPECT_TRUE(Doc().GetPath().empty());
+    EXPECT_EQ(Score().GetPart(0)->GetSystemManager().GetStaff(0)->GetName(), "Flute");
+
+    user.ExpectFileDialog(folder / "copy");
+    Command("file.export-musicxml");
+    const CResult<TBytes> exported = ReadFile(folder / "copy.xml");
+    ASSERT_TRUE(exported);
+    EXPECT_NE(std::string(exported->begin(), exported->end()).find("<step>A</step>"), std::string::npos);
+
+    ASSERT_TRUE(WriteFileSafely(folder / "cut.xml", TBytes(text.begin(), text.begin() + 60)));
+    user.ExpectMessage("cut.xml");
+    EXPECT_FALSE(Workspace().OpenDocumentFile(folder / "cut.xml"));
 }
 
 TEST_F(ScoreView, ScannedPageStandsBesideTheScoreAndMovesWithIt)

@@ -61,6 +61,9 @@ public:
         });
     }
 
+    // Every expected dialog has come and gone.
+    bool IsDone() const { return m_expected.empty() && !m_inUse; }
+
 private:
     struct TExpected {
         std::function<bool(QWidget&)> matches;

@@ -34,6 +34,21 @@ TEST(ProgressDlg, LongJobShowsItsProgressAndCanBeCancelled)
     EXPECT_TRUE(status.Error().cancelled);
 }
 
+TEST(ProgressDlg, JobThatHasCountedAllItsStepsShowsItIsStillBusy)
+{
+    CDialogUser user;
+    user.Expect<CProgressDlg>([](CProgressDlg& dialog) {
+        const auto* bar = dialog.findChild<QProgressBar*>();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bar->maximum() == 0; }));
+        ClickButton(dialog, "Cancel");
+    });
+    const CStatus status = CProgressDlg("Working").RunWithProgress([](IProgress& progress) {
+        CProgressRange(progress, 2).Step(2);
+        return WaitForCancel(progress);
+    });
+    EXPECT_TRUE(status.Error().cancelled);
+}
+
 TEST(ProgressDlg, WorkersAskThroughTheWindowAndThrowIntoTheCaller)
 {
     CDialogUser user;

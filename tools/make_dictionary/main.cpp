@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <unordered_set>
 
@@ -73,11 +74,19 @@ private:
     {
         const std::string text = m_patterns->utf8 ? Windows1252ToUtf8(lower) : lower;
         std::vector<char> weights(text.size() + 5);
-        char** replacements = nullptr; // Only patterns that respell a word fill these, and ours do not.
+        // Patterns that respell a word at a break, as German ones do, fill these. The breaks alone are wanted.
+        char** replacements = nullptr;
         int* positions = nullptr;
         int* cuts = nullptr;
         hnj_hyphen_hyphenate2(m_patterns.get(), text.data(), static_cast<int>(text.size()), weights.data(), nullptr,
                               &replacements, &positions, &cuts);
+        if (replacements) {
+            for (std::size_t at = 0; at < text.size(); ++at)
+                std::free(replacements[at]);
+            std::free(replacements);
+        }
+        std::free(positions);
+        std::free(cuts);
         std::vector<bool> starts(lower.size());
         for (std::size_t at = 1; at < lower.size(); ++at)
             starts[at] = (weights[at - 1] & 1) != 0 && lower.find_first_of("aeiouy", at) != std::string::npos;

@@ -5,6 +5,7 @@
 #include "exchange/midi/midi_file_reader.h"
 #include "exchange/midi/midi_file_writer.h"
 #include "exchange/musicxml/musicxml_export.h"
+#include "exchange/musicxml/musicxml_import.h"
 #include "model/score/score.h"
 #include "model/score/score_document.h"
 #include "page_inputs.h"
@@ -58,7 +59,18 @@ CStatus OpenMidi(CScoreDocument& document, const TProbeRequest& request)
     return LoadMidiFile(request.inputs[0], document.GetMidi());
 }
 
+CStatus OpenMusicXml(CScoreDocument& document, const TProbeRequest& request)
+{
+    CProgress unwatched;
+    CStatus opened = ImportMusicXml(document, request.inputs[0], unwatched);
+    if (opened)
+        document.FlushChanges();
+    return opened;
+}
+
 const TOpener kOpeners[] = {
+    {".xml", OpenMusicXml},
+    {".musicxml", OpenMusicXml},
     {".mid", OpenMidi},
     {".midi", OpenMidi},
     {".rmi", OpenMidi},

@@ -3,9 +3,11 @@
 #include "images/conversion.h"
 #include "images/page_file.h"
 #include "ocr/classifiers/linear_glyph_classifier.h"
+#include "tools/train_ocr/grace_pages.h"
 #include "tools/train_ocr/letter_samples.h"
 #include "tools/train_ocr/music_shapes.h"
 
+#include <cstdio>
 #include <numbers>
 #include <set>
 
@@ -18,6 +20,11 @@ namespace fs = std::filesystem;
 constexpr std::uint32_t kNoteGlyphStream = 400;
 constexpr std::uint32_t kJumpSignStream = 500;
 constexpr int kDrawingsPerJob = 250;
+constexpr std::uint32_t kGracePageStream = 410;
+constexpr std::uint32_t kGraceExamPageStream = 420;
+constexpr std::size_t kGracePageJobs = 16;
+constexpr std::size_t kGraceExamPageJobs = 4;
+constexpr int kGracePagesPerJob = 3;
 
 struct TSignTask {
     const char* name;
@@ -25,6 +32,8 @@ struct TSignTask {
     std::uint32_t stream;
     TSvmOptions options;
     CImage (*draw)(char label, const CFont& music, const CFont& text, CRandom& random);
+    // Crops that the sign's real caller cuts from pages, on which the signs were put in known places.
+    void (*cutFromPages)(std::uint32_t stream, std::size_t job, int pageCount, TSamples& samples) = nullptr;
 };
 
 // A stroke of a grace note's length that is none: of an accidental, a rest, a digit or a full-sized note.
@@ -176,11 +185,28 @@ void Examine(const TSignModel& model, const TSamples& samples, const std::string
         ReportShare(what + " classified right", std::ranges::count_if(samples, isRight), samples.size());
 }
 
+TSamples CutFromPages(const TSignTask& task, std::uint32_t stream, std::size_t jobCount)
+{
+    return CollectSamples(jobCount, [&](std::size_t job, TSamples& samples) {
+        task.cutFromPages(stream, job, kGracePagesPerJob, samples);
+    });
+}
+
 std::string TrainSignModel(const TSignTask& task, const fs::path& crops)
 {
     TSamples samples = DrawSamples(task, false);
     TSamples examCrops;
     LoadCrops(task, crops, samples, examCrops);
+    TSamples examPageCrops;
+    if (task.cutFromPages) {
+        const TSamples pageCrops = CutFromPages(task, kGracePageStream, kGracePageJobs);
+        samples.insert(samples.end(), pageCrops.begin(), pageCrops.end());
+        examPageCrops = CutFromPages(task, kGraceExamPageStream, kGraceExamPageJobs);
+        for (int label = 0; label < kSignClassCount; ++label) {
+            const auto count = std::ranges::count(pageCrops, label, &TSample::label);
+            std::printf("%7zd crops of class %c cut from pages\n", count, task.labels[label]);
+        }
+    }
 
     const CSvmTrainer trainer(samples);
     TSignModel model{};
@@ -190,6 +216,12 @@ std::string TrainSignModel(const TSignTask& task, const fs::path& crops)
     });
     Examine(model, DrawSamples(task, true), std::string("new drawings for ") + task.name);
     Examine(model, examCrops, std::string("unseen crops for ") + task.name);
+    for (int label = 0; label < kSignClassCount; ++label) {
+        TSamples ofLabel;
+        std::ranges::copy_if(examPageCrops, std::back_inserter(ofLabel),
+                             [label](const TSample& one) { return one.label == label; });
+        Examine(model, ofLabel, std::string("crops of unseen pages of class ") + task.labels[label]);
+    }
 
     std::string text = "{\n";
     for (const TLinearFunction<>& function : model)
@@ -206,7 +238,8 @@ std::string TrainNoteGlyphModel(const fs::path& crops)
                            CNoteGlyphClassifier::kLabels,
                            kNoteGlyphStream,
                            {.cost = 0.005, .positiveWeight = 3},
-                           DrawNoteGlyph},
+                           DrawNoteGlyph,
+                           CutGraceCrops},
                           crops);
 }
 

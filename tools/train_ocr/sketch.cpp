@@ -12,7 +12,6 @@ namespace notavio {
 namespace {
 
 constexpr int kMargin = 5;
-constexpr double kMaxSkew = 0.025; // radians
 
 struct TGreyImage {
     int width;
@@ -145,9 +144,20 @@ void CSketch::Distort(double widening, double slant)
     }
 }
 
-TPrint CSketch::Print(CRandom& random) const
+TPointF TPrint::ToImage(TPointF point) const
 {
-    const double skew = random.Spread(kMaxSkew);
+    return TPointF{point.x - point.y * skew, point.y + point.x * skew} + phase + ToReal(origin);
+}
+
+void CSketch::Add(const CSketch& other, TPointF at)
+{
+    for (TOutline shape : other.m_shapes)
+        Add(std::move(shape), at);
+}
+
+TPrint CSketch::Print(CRandom& random, double maxSkew) const
+{
+    const double skew = random.Spread(maxSkew);
     const TPointF phase{random.Spread(0.5), random.Spread(0.5)};
     std::vector<TOutline> shapes = m_shapes;
     TRectF box;
@@ -165,7 +175,7 @@ TPrint CSketch::Print(CRandom& random) const
         shape.Move(ToReal(origin));
         Fill(grey, std::move(shape));
     }
-    return {Scan(std::move(grey), random), origin};
+    return {Scan(std::move(grey), random), origin, skew, phase};
 }
 
 } // namespace notavio

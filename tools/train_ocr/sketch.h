@@ -10,6 +10,11 @@ namespace notavio {
 struct TPrint {
     CImage image;
     TPoint origin; // where the sketch's (0, 0) came to lie
+    double skew = 0;
+    TPointF phase;
+
+    // Where a point of the sketch came to lie.
+    TPointF ToImage(TPointF point) const;
 
     // The part that shows a rectangle of the sketch.
     CImage Crop(const TRectF& box) const;
@@ -24,12 +29,15 @@ public:
     void AddStroke(TPointF from, TPointF to, double thickness);
     // A slur, thickest in the middle, where it has risen by so much.
     void AddArc(TPointF from, TPointF to, double rise, double thickness);
+    void Add(const CSketch& other, TPointF at);
 
     // About the origin; a positive slant leans to the right.
     void Distort(double widening, double slant);
 
     // With slight skew, blur, speckle and a shifted threshold.
-    TPrint Print(CRandom& random) const;
+    TPrint Print(CRandom& random, double maxSkew = kMaxSkew) const;
+
+    static constexpr double kMaxSkew = 0.025; // radians
 
 private:
     std::vector<TOutline> m_shapes;

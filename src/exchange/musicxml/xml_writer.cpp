@@ -3,6 +3,8 @@
 #include "base/files.h"
 #include "base/text.h"
 
+#include <charconv>
+
 namespace notavio {
 
 namespace {
@@ -109,9 +111,12 @@ void CXmlWriter::WriteIntElement(std::string_view name, long long value)
     WriteTextElement(name, std::to_string(value));
 }
 
+// Whatever the user's locale, with a point.
 void CXmlWriter::WriteDoubleElement(std::string_view name, double value)
 {
-    WriteTextElement(name, Format("%.2f", value));
+    char digits[64];
+    const auto [end, error] = std::to_chars(std::begin(digits), std::end(digits), value, std::chars_format::fixed, 2);
+    WriteTextElement(name, error == std::errc() ? std::string_view(digits, end - digits) : "0");
 }
 
 CStatus CXmlWriter::SaveToFile(const std::filesystem::path& path) const

@@ -47,7 +47,7 @@ bool CanShareStaff(const CStaff& first, const CStaff& second)
 
 } // namespace
 
-void CSystemManager::DropEmptyContent(CUndoTransaction& transaction)
+void CSystemManager::DropEmptyContent(CUndoTransaction& transaction, bool keepHalfTies)
 {
     const CUndoGroup group(transaction, kUntitledEdit);
     for (const auto& staff : m_staves) {
@@ -61,7 +61,7 @@ void CSystemManager::DropEmptyContent(CUndoTransaction& transaction)
         }
     }
     for (const auto& staff : m_staves)
-        staff->RemoveIncompleteSpanners(transaction);
+        staff->RemoveIncompleteSpanners(transaction, keepHalfTies);
 }
 
 void CSystemManager::RemoveEmptyBars(CUndoTransaction& transaction)

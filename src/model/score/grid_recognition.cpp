@@ -230,7 +230,8 @@ bool CSystemManager::FinishRecognition(CUndoTransaction& transaction, const std:
     for (const auto& staff : m_staves)
         SettleStaffKind(transaction, *staff);
     m_part.UpdateSpanners();
-    DropEmptyContent(transaction);
+    // The ties that leave or enter a line are joined by finishStaff.
+    DropEmptyContent(transaction, true);
     NormalizeSignatureBars(transaction);
     NumberUnreadEndings(transaction);
     RemoveRepeatedKeySignatures(transaction);

@@ -138,11 +138,13 @@ void CStaff::LayoutSpanners()
         spanner->LayoutPieces();
 }
 
-void CStaff::RemoveIncompleteSpanners(CUndoTransaction& transaction)
+void CStaff::RemoveIncompleteSpanners(CUndoTransaction& transaction, bool keepHalfTies)
 {
     const CUndoGroup group(transaction, kUntitledEdit);
     for (CLongChunkData* spanner : PointersTo(m_spanners)) {
-        if (!spanner->IsRemoved() && !spanner->HasBothEnds())
+        const bool isHalfTie =
+            spanner->GetTag() == tag::kTie && (spanner->GetFirstMember() || spanner->GetLastMember());
+        if (!spanner->IsRemoved() && !spanner->HasBothEnds() && !(keepHalfTies && isHalfTie))
             spanner->Delete(transaction);
     }
 }

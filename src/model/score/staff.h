@@ -79,7 +79,8 @@ public:
     CLongChunkData* FindSpanner(ObjectId id) const;
     void RebuildSpanners();
     void LayoutSpanners();
-    void RemoveIncompleteSpanners(CUndoTransaction& transaction);
+    // With `keepHalfTies` a tie with one note stays, for a tie from line to line that is not joined yet.
+    void RemoveIncompleteSpanners(CUndoTransaction& transaction, bool keepHalfTies = false);
     // Deletes the beams that have fewer than two stems.
     void DetachLoneBeamMembers(CUndoTransaction& transaction);
 

@@ -111,7 +111,8 @@ public:
     void PasteInto(CSystemManager& target, int firstBar, const TPasteContext& context) const;
 
     // Clean-ups (grid_cleanup.cpp).
-    void DropEmptyContent(CUndoTransaction& transaction);
+    // With `keepHalfTies` as CStaff::RemoveIncompleteSpanners.
+    void DropEmptyContent(CUndoTransaction& transaction, bool keepHalfTies = false);
     // When all bars are empty, it clears the grid.
     void RemoveEmptyBars(CUndoTransaction& transaction);
     void RemoveUselessClefs(CUndoTransaction& transaction);

@@ -91,6 +91,7 @@ void ApplyAll(TPageState& page, CScoreBuilder& builder)
     ApplySignatures(locator, builder);
     ApplyStems(page, builder);
     ApplyEach(locator.rests, [&](const TRestItem& rest) { ApplyRest(page, rest, builder); });
+    locator.arcs.ApplyToScore(builder);
     ApplyEach(locator.jumps, [&](const TLocMgrData& sign) { ApplyJump(sign, builder); });
     ApplyEach(locator.multiMeasureRests,
               [&](const TLocMgrData& rest) { builder.SetMultiRest(rest.staff, rest.rect, rest.value); });

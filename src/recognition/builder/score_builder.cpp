@@ -120,7 +120,14 @@ bool CScoreBuilder::IsFirstEventOfSystem(const CVerticalEventChunk& event) const
         return other->GetImageBox().GetRect().right < left;
     };
     const CMeasure& measure = *event.GetMeasure();
-    return IsSystemStartBar(measure) && std::ranges::none_of(measure.GetVerticalEvents(), standsBefore);
+    // The clef and signatures that open a line may have been taken for a bar of their own.
+    const CMeasure* opening = &measure;
+    while (opening && !IsSystemStartBar(*opening)) {
+        opening = opening->GetPrev();
+        if (opening && opening->FindChunk(tag::kVerticalEvent))
+            return false;
+    }
+    return opening && std::ranges::none_of(measure.GetVerticalEvents(), standsBefore);
 }
 
 bool CScoreBuilder::IsLastEventOfSystem(const CVerticalEventChunk& event) const

@@ -112,8 +112,9 @@ CGuitarChordChunk* CScoreBuilder::MakeGuitarChord(int staff, const TRect& rect, 
         m_chordLibrary = std::make_unique<CGuchLibrary>();
         m_chordLibrary->LoadDefault();
     }
-    if (lookUp)
-        symbol->MatchLibraryChord(*m_transaction, *m_chordLibrary);
+    // A name that the library does not know keeps its own spelling: it has no fingering to be named after.
+    if (lookUp && !symbol->MatchLibraryChord(*m_transaction, *m_chordLibrary))
+        return symbol;
     const CKeySignatureChunk* key = place.measure->GetKeySignature();
     const int fifths = key ? key->GetFifths() : 0;
     symbol->NameFromLibrary(*m_chordLibrary, fifths > 0, fifths < 0);

@@ -4,6 +4,8 @@
 #include "model/operations/undo_transaction.h"
 #include "model/score/measure.h"
 #include "model/score/system_manager.h"
+#include "model/symbols/notes/beam_chunk.h"
+#include "model/symbols/notes/stem_chunk.h"
 #include "model/symbols/notes/vertical_event_chunk.h"
 #include "model/symbols/spanners/all8_chunk.h"
 #include "model/symbols/spanners/dynamics_chunk.h"
@@ -52,6 +54,22 @@ CNoteChunk* FindFreeNote(const TMeasurePlace& place, TPoint point, bool arcStart
 {
     CNoteChunk* note = place.measure->FindNoteNear(point, arcStarts, isBelow);
     return note && !note->GetLinkedObject(arcStarts ? NoteLink::TieOut : NoteLink::TieIn) ? note : nullptr;
+}
+
+// A tie joins a note to the next one; an arc over a beamed group, from its first note to its last, is a slur.
+bool SkipsBeamedNotes(const CNoteChunk& first, const CNoteChunk& second)
+{
+    const CStemChunk* from = first.GetStem();
+    const CStemChunk* to = second.GetStem();
+    const CBeamChunkData* beam = from ? from->GetBeam() : nullptr;
+    return beam && to && to->GetBeam() == beam && beam->GetNextMember(*from) != to;
+}
+
+// A sign before the second note that differs from the first's changes the pitch: the arc is a slur.
+bool SoundAlike(const CNoteChunk& first, const CNoteChunk& second)
+{
+    const Accidental sign = second.GetAccidental().sign;
+    return first.GetPitch() == second.GetPitch() && (sign == Accidental::None || sign == first.GetAccidental().sign);
 }
 
 } // namespace
@@ -156,7 +174,7 @@ bool CScoreBuilder::MakeTie(int staff, const TLocatedArc& arc)
     }
 
     // With one note only, it must leave the line or enter it.
-    const bool isTie = first && second ? first->GetPitch() == second->GetPitch()
+    const bool isTie = first && second ? SoundAlike(*first, *second) && !SkipsBeamedNotes(*first, *second)
                        : first         ? IsLastEventOfSystem(*first->GetVerticalEvent())
                                        : second && IsFirstEventOfSystem(*second->GetVerticalEvent());
     return isTie && CTieChunkData::Create(*m_transaction, first, second, arc.isBelow);

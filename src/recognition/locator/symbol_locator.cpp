@@ -24,6 +24,17 @@ bool CSymbolLocator::HitsGuitarFrame(TRect& rect) const
     return TakeHit(guitarFrames.FindIf(isHit), rect);
 }
 
+bool CSymbolLocator::HitsGuitarChord(const TRect& rect) const
+{
+    const auto isHit = [&](const TLocMgrData& frame) {
+        const TRect& diagram = frame.rect;
+        const int height = diagram.Height();
+        return rect.top < diagram.bottom && rect.bottom > diagram.top - height / 2 && rect.top > diagram.top - height &&
+               rect.left < diagram.right && rect.right > diagram.left;
+    };
+    return guitarFrames.FindIf(isHit) != nullptr;
+}
+
 bool CSymbolLocator::HitsTimeSignature(TRect& rect) const
 {
     return TakeHit(timeSigns.FindMeeting(rect), rect);

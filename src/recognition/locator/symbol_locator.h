@@ -2,6 +2,7 @@
 // whether some ink already belongs to another sign. A locator lives exactly as long as its page.
 #pragma once
 
+#include "recognition/arcs/arche_recognizer.h"
 #include "recognition/locator/sign_managers.h"
 #include "recognition/notes/beam_manager.h"
 
@@ -25,6 +26,7 @@ public:
     CLocMgrTabChords tabChords;
     TStemTables stemTables; // One for each staff from the moment the first is loaded.
     CLocMgrBeam beams{stemTables};
+    CArcheRecognizer arcs; // Slurs, ties, wedges, tuplets and endings.
 
     // Throws CLocExc_BadNumStave for a staff without a table.
     CStaffStemTable& GetStaffStems(int staff);
@@ -35,6 +37,8 @@ public:
 
     // Where the rectangle can be changed, a hit replaces it by the rectangle of the sign that was hit.
     bool HitsGuitarFrame(TRect& rect) const;
+    // On a chord diagram, or in the band of its own height above it where its name is printed.
+    bool HitsGuitarChord(const TRect& rect) const;
     bool HitsTimeSignature(TRect& rect) const;
     bool HitsClef(TRect& rect) const;
     bool HitsBeam(TRect& rect) const;

@@ -37,7 +37,7 @@ std::optional<TRect> FindGraceStem(const TRect& region, const TStaveParams& para
     return TRect{x - headWidth / 2, line.start.y, x + headWidth / 2, line.end.y};
 }
 
-std::optional<TRect> CheckGraceNote(const CLocStem& stem, const TStaveParams& params)
+std::optional<TRect> CutGraceCandidate(const CLocStem& stem, const TStaveParams& params)
 {
     TRect region{stem.rect.left - 3 * params.hollowWidth.mean / 2, 0, stem.rect.left - kClearanceFromStem, 0};
     region.top = std::min(stem.rect.top, params.TopAt(region.Center().x));
@@ -45,26 +45,39 @@ std::optional<TRect> CheckGraceNote(const CLocStem& stem, const TStaveParams& pa
     const auto grace = FindGraceStem(region, params);
     if (!grace || grace->IsEmpty())
         return std::nullopt;
-    const char kind = CNoteGlyphClassifier().Classify(params.page->image.Crop(*grace));
-    const bool isGraceNote =
-        kind == CNoteGlyphClassifier::kPlainGraceNote || kind == CNoteGlyphClassifier::kSlashedGraceNote;
-    return isGraceNote ? grace : std::nullopt;
+    return grace;
+}
+
+bool IsGraceNote(const CImage& page, const TRect& candidate)
+{
+    const char kind = CNoteGlyphClassifier().Classify(page.Crop(candidate));
+    return kind == CNoteGlyphClassifier::kPlainGraceNote || kind == CNoteGlyphClassifier::kSlashedGraceNote;
 }
 
 } // namespace
 
-void FindGraceNotes(TPageState& page)
+std::vector<TGraceCandidate> ListGraceCandidates(const TPageState& page)
 {
+    std::vector<TGraceCandidate> candidates;
     for (int staff = 0; staff < std::ssize(page.locator->stemTables); ++staff) {
         const CStaffStemTable& table = page.locator->stemTables[staff];
         for (const CLocStem& stem : table.stems) {
-            const auto grace = CheckGraceNote(stem, table.params);
-            if (!grace)
-                continue;
-            const TRect head{grace->left, grace->bottom - table.params.hollowWidth.mean / 2, grace->right,
-                             grace->bottom};
-            page.locator->graceNotes.AddUnique(staff, *grace, RowToPosition(table.params, head));
+            if (const auto box = CutGraceCandidate(stem, table.params))
+                candidates.push_back({staff, *box});
         }
+    }
+    return candidates;
+}
+
+void FindGraceNotes(TPageState& page)
+{
+    for (const TGraceCandidate& candidate : ListGraceCandidates(page)) {
+        if (!IsGraceNote(page.image, candidate.box))
+            continue;
+        const TStaveParams& params = page.locator->stemTables[candidate.staff].params;
+        const TRect& grace = candidate.box;
+        const TRect head{grace.left, grace.bottom - params.hollowWidth.mean / 2, grace.right, grace.bottom};
+        page.locator->graceNotes.AddUnique(candidate.staff, grace, RowToPosition(params, head));
     }
 }
 

@@ -2,6 +2,10 @@
 // their results in the locator's stem tables and beam manager.
 #pragma once
 
+#include "base/geometry.h"
+
+#include <vector>
+
 namespace notavio {
 
 struct TPageState;
@@ -19,6 +23,13 @@ void FindNotes(TPageState& page);
 // Drops what is no stem, splits stems that carry two voices and settles which of two stems a head belongs to.
 void CleanUpStems(TPageState& page);
 void FindGraceNotes(TPageState& page);
+
+// The box of a small note that the grace-note test cuts out left of a stem, for each stem where it finds one.
+struct TGraceCandidate {
+    int staff = 0;
+    TRect box;
+};
+std::vector<TGraceCandidate> ListGraceCandidates(const TPageState& page);
 
 // On the page from which the located symbols were erased: looks for accidentals once more and returns their number.
 int RecountAccidentals(TPageState& page);

@@ -9,6 +9,7 @@ TRecogOptions ReadRecogOptions(const IPropertiesOwner& settings)
     return {
         .readText = settings.Get(setting::kRecognizeText),
         .lyricsOutsideSystems = settings.Get(setting::kRecognizeLyricsOutsideSystems),
+        .chordsAsNames = settings.Get(setting::kRecognizedChordsAsNames),
         .dictionary = settings.Get(setting::kDictionary),
         .findTuplets = settings.Get(setting::kRecognizeTuplets),
         .limitToTriplets = settings.Get(setting::kLimitToTriplets),

@@ -10,6 +10,7 @@ class IPropertiesOwner;
 struct TRecogOptions {
     bool readText = true;
     bool lyricsOutsideSystems = true;
+    bool chordsAsNames = true; // Chord names read from the page are shown without a fretboard.
     setting::Dictionary dictionary = setting::Dictionary::English;
     bool findTuplets = true;
     bool limitToTriplets = false;

@@ -4,12 +4,14 @@
 #include "recognition/builder/apply_symbols.h"
 #include "recognition/builder/erase_passes.h"
 #include "recognition/locator/loc_exc.h"
+#include "recognition/locator/symbol_locator.h"
 #include "recognition/marks/octave_lines.h"
 #include "recognition/notes/note_passes.h"
 #include "recognition/notes/tab_digits.h"
 #include "recognition/page/page_state.h"
 #include "recognition/signatures/signature_pass.h"
 #include "recognition/text/page_text.h"
+#include "recognition/text/text_placing.h"
 
 #include <iterator>
 
@@ -22,6 +24,11 @@ template <auto Pass>
 void OnPage(TPageState& page, IProgress&)
 {
     Pass(page);
+}
+
+void LocateArcs(TPageState& page)
+{
+    page.locator->arcs.LocatePage(page);
 }
 
 template <auto Pass>
@@ -46,6 +53,7 @@ constexpr TPass kPasses[] = {
     // From here on the page is whole again.
     OnPage<SwapSavedPage>,
     OnPage<AddNoteFindings>,
+    OnPage<LocateArcs>,
 };
 
 } // namespace
@@ -64,6 +72,7 @@ bool LocateSymbols(TPageState& page, IProgress& progress)
 void MakeSymbols(TPageState& page, CScoreBuilder& builder)
 {
     ApplyAll(page, builder);
+    RecognizeChordSymbols(page, builder);
 }
 
 } // namespace notavio

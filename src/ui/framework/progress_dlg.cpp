@@ -107,8 +107,14 @@ void CProgressDlg::Refresh()
 {
     if (const std::string text = m_progress.GetText(); !text.empty())
         m_text->setText(ToQString(text));
-    ShowFraction(*m_bar, std::max(GetFraction(), double(m_bar->value()) / kBarSteps));
     const QString time = QTime(0, 0).addMSecs(static_cast<int>(m_clock.elapsed())).toString("m:ss");
+    // A job may have steps left that it does not count. A full bar would look as if it had hung.
+    if (m_bar->maximum() == 0 || GetFraction() >= 1) {
+        m_bar->setRange(0, 0);
+        m_time->setText(time);
+        return;
+    }
+    ShowFraction(*m_bar, std::max(GetFraction(), double(m_bar->value()) / kBarSteps));
     m_time->setText(QString("%1 %   %2").arg(m_bar->value() * 100 / kBarSteps).arg(time));
 }
 

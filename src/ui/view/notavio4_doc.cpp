@@ -2,6 +2,8 @@
 
 #include "base/progress.h"
 #include "base/settings/setting_table.h"
+#include "exchange/musicxml/musicxml_export.h"
+#include "exchange/musicxml/musicxml_import.h"
 #include "model/midi/midi.h"
 #include "model/operations/undo_transaction.h"
 #include "model/score/auto_save.h"
@@ -57,11 +59,13 @@ std::shared_ptr<CNotavio4Doc> CNotavio4Doc::CreateNew()
 TDocumentResult CNotavio4Doc::Build(const QString& text, const Builder& builder)
 {
     auto document = std::make_shared<CNotavio4Doc>();
-    const CStatus status = document->RunJob(text, [&](IProgress& progress) {
+    const CStatus status = document->RunJob(text, [&](IProgress& progress) -> CStatus {
         const CStatus built = builder(document->GetModel(), progress);
-        if (built)
-            document->GetModel().FlushChanges();
-        return built;
+        if (!built)
+            return built;
+        document->GetModel().FlushChanges();
+        // Nobody has the document yet, so a cancel that came while its last steps were uncounted still holds.
+        return progress.IsCancelled() ? TError::Cancelled() : built;
     });
     if (!status)
         return status.Error();
@@ -90,6 +94,21 @@ TDocumentResult CNotavio4Doc::Open(const std::filesystem::path& path)
         (*document)->SetModified(false);
     }
     return document;
+}
+
+TDocumentResult CNotavio4Doc::OpenMusicXml(const std::filesystem::path& path)
+{
+    return Load(path,
+                [&](CScoreDocument& model, IProgress& progress) { return ImportMusicXml(model, path, progress); });
+}
+
+CStatus CNotavio4Doc::ExportMusicXml(const std::filesystem::path& path)
+{
+    CommitEdits();
+    if (!ConfirmMusicXmlFiles(GetScore(), path, WindowPrompts()))
+        return TError::Cancelled();
+    return RunJob("Exporting MusicXML\n" + PathToQString(path) + "\nplease wait...",
+                  [&](IProgress& progress) { return notavio::ExportMusicXml(GetScore(), path, progress); });
 }
 
 TDocumentResult CNotavio4Doc::Recover(const std::filesystem::path& path)

@@ -27,6 +27,8 @@ public:
     // An empty piano score on the default paper.
     static std::shared_ptr<CNotavio4Doc> CreateNew();
     static TDocumentResult Open(const std::filesystem::path& path);
+    // A MusicXML file, as a new score that is not bound to the file.
+    static TDocumentResult OpenMusicXml(const std::filesystem::path& path);
     // A recovery copy, as unsaved work.
     static TDocumentResult Recover(const std::filesystem::path& path);
     // Fills a new document on a worker thread under a progress dialog, as importers do. It counts as unsaved.
@@ -55,6 +57,9 @@ public:
 
     // A long edit as one undo step, on a worker thread. When it fails or is cancelled it is taken back.
     bool RunEditJob(std::string_view undoTitle, const std::function<CStatus(IProgress&)>& job);
+
+    // One file for each part of the score; the user is told of that, and asked before files are replaced.
+    CStatus ExportMusicXml(const std::filesystem::path& path);
 
     void EditPreferences();
     void Undo(int stepCount = 1);

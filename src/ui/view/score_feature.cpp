@@ -9,9 +9,16 @@
 #include "ui/framework/workspace.h"
 #include "ui/view/engine/page_position.h"
 #include "ui/view/export_commands.h"
+#include "ui/view/format_command.h"
+#include "ui/view/goto_command.h"
+#include "ui/view/header_command.h"
 #include "ui/view/notavio4_doc.h"
 #include "ui/view/notavio4_view.h"
 #include "ui/view/print_commands.h"
+#include "ui/view/properties_command.h"
+#include "ui/view/structure_commands.h"
+#include "ui/view/text_styles_command.h"
+#include "ui/view/transpose_command.h"
 
 namespace notavio {
 namespace {
@@ -27,6 +34,16 @@ void AddEnfFileType(CFileTypes& types)
     };
     types.AddReader({"Notavio scores", {".enf"}, Doc::Open});
     types.AddWriter({"Notavio scores", {".enf"}, isScore, write});
+}
+
+void AddMusicXmlFileType(CFileTypes& types)
+{
+    const auto isScore = [](const CDocument& document) { return dynamic_cast<const Doc*>(&document) != nullptr; };
+    const auto write = [](CDocument& document, const std::filesystem::path& path) {
+        return static_cast<Doc&>(document).ExportMusicXml(path);
+    };
+    types.AddReader({"MusicXML files", {".xml", ".musicxml"}, Doc::OpenMusicXml});
+    types.AddWriter({"MusicXML files", {".xml"}, isScore, write, true});
 }
 
 QString NameStep(const char* verb, const std::vector<std::string>& titles)
@@ -110,10 +127,18 @@ void AddShowCommands(CCommandTable& commands)
 void AddScoreFeature(CWorkspace& workspace)
 {
     AddEnfFileType(workspace.FileTypes());
+    AddMusicXmlFileType(workspace.FileTypes());
     AddDocumentCommands(workspace.Commands());
     AddExportCommands(workspace.Commands());
     AddPageCommands(workspace.Commands());
     AddShowCommands(workspace.Commands());
+    AddTransposeCommand(workspace.Commands());
+    AddPropertiesCommand(workspace.Commands());
+    AddGoToCommand(workspace.Commands());
+    AddHeaderCommand(workspace.Commands());
+    AddFormatCommand(workspace.Commands());
+    AddStructureCommands(workspace.Commands());
+    AddTextStylesCommand(workspace.Commands());
 }
 
 void RecoverScores(CWorkspace& workspace)
