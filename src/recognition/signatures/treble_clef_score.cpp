@@ -76,6 +76,8 @@ void CGClefScorer::MarkLines()
     const int middle = (m_box.left + m_box.right) / 2;
     m_left = m_runs.RowProjection({m_box.left, m_ext.top, middle, m_ext.bottom}).counts;
     m_right = m_runs.RowProjection({middle, m_ext.top, m_box.right, m_ext.bottom}).counts;
+    if (std::ssize(m_left) != Rows() || std::ssize(m_right) != Rows())
+        return;
     std::vector<bool> isLine(Rows());
     for (int i = 0; i < Rows(); ++i)
         isLine[i] = m_left[i] + m_right[i] >= (5 * m_w + 3) / 6;
@@ -497,7 +499,7 @@ double CGClefScorer::Score(TRect& box, ClefPlace place)
     if (m_h < 8 || m_w < 1)
         return 0;
     MarkLines();
-    if (!FindExtent())
+    if (std::ssize(m_left) != Rows() || std::ssize(m_right) != Rows() || !FindExtent())
         return 0;
     TrimSides();
     const int wt = m_trimRight - m_trimLeft;
