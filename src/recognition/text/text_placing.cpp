@@ -220,6 +220,9 @@ void CTextLineReader::MakeExpression(const TTextExpression& expression, const TR
                     break;
                 case SpannerWord::OctaveUp:
                 case SpannerWord::OctaveDown:
+                    // The label of an octave line that was found with it is already part of that line.
+                    if (m_page.locator->HitsOctaveLine(box))
+                        break;
                     if (auto* octave = static_cast<CAll8ChunkData*>(m_builder.MakeOttava(nearest, box)))
                         octave->SetKind(meaning == SpannerWord::OctaveUp ? OctaveShift::Up : OctaveShift::Down);
                     break;
