@@ -171,6 +171,7 @@ void ReadSystemTimeSignatures(TPageState& page, const TStaffRange& system, std::
     if (first == remembered.end())
         return;
     const TRect model = signs[system.first + static_cast<int>(first - remembered.begin())].end;
+    bool isNewItem = true;
     for (int staff = system.first; staff < system.end; ++staff) {
         TStaffSigns& own = signs[staff];
         if (!own.isRead)
@@ -180,7 +181,8 @@ void ReadSystemTimeSignatures(TPageState& page, const TStaffRange& system, std::
             own.end.left = model.left;
             own.end.right = model.right;
         }
-        page.locator->timeSigns.AddPiece(staff == system.first, staff, own.end, a, b);
+        page.locator->timeSigns.AddPiece(isNewItem, staff, own.end, a, b);
+        isNewItem = false;
         page.findings.AddBox("times", own.end, FindingColor::Teal,
                              a == 0 ? (b == kCommonTime ? "C" : "cut") : std::to_string(a) + "/" + std::to_string(b));
     }
