@@ -18,6 +18,7 @@
 #include "ui/view/palettes/palette_set.h"
 #include "ui/view/print_commands.h"
 #include "ui/view/properties_command.h"
+#include "ui/view/staff_properties_command.h"
 #include "ui/view/structure_commands.h"
 #include "ui/view/text_styles_command.h"
 #include "ui/view/transpose_command.h"
@@ -143,6 +144,7 @@ void AddScoreFeature(CWorkspace& workspace)
     AddFormatCommand(workspace.Commands());
     AddStructureCommands(workspace.Commands());
     AddTextStylesCommand(workspace.Commands());
+    AddStaffPropertiesCommand(workspace.Commands());
     AddPaletteFeature(workspace);
     AddUndoRedoLists(workspace.Commands());
 }
