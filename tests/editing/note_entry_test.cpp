@@ -155,9 +155,11 @@ TEST(AutoLayout, BeamGroupsFollowTheMetre)
         int denominator;
         int length;
     };
-    for (const TCase row : {TCase{4, 4, kWholeTicks / 2}, TCase{3, 4, kWholeTicks / 4}, TCase{6, 8, 3 * kWholeTicks / 8},
-                            TCase{2, 2, kWholeTicks / 2}, TCase{3, 8, kWholeTicks / 8}})
-        EXPECT_EQ(GetBeamGroupLength(row.numerator, row.denominator), row.length) << row.numerator << "/" << row.denominator;
+    for (const TCase row :
+         {TCase{4, 4, kWholeTicks / 2}, TCase{3, 4, kWholeTicks / 4}, TCase{6, 8, 3 * kWholeTicks / 8},
+          TCase{2, 2, kWholeTicks / 2}, TCase{3, 8, kWholeTicks / 8}})
+        EXPECT_EQ(GetBeamGroupLength(row.numerator, row.denominator), row.length)
+            << row.numerator << "/" << row.denominator;
 
     CTestScore test{{"treble 4/4 c5/8 d5 e5 f5 g5 r/8 a5/4"}};
     BeamMeasure(test.GetTransaction(), test.Measure(0));
