@@ -636,6 +636,30 @@ TEST_F(ScoreEditing, TheRightButtonWithoutAToolOffersTheScoreCommands)
         std::ranges::all_of(bars, [](const CMeasure* measure) { return measure->GetStaff()->GetIndex() == 1; }));
 }
 
+TEST_F(ScoreEditing, AutoBeamingAndSpacingApplyToTheSelectedBars)
+{
+    Command("edit.auto-beaming");
+    Command("edit.auto-spacing");
+    ASSERT_FALSE(PaletteSet().HasMode(EditMode::AutoBeaming));
+    UseTool(Tool::NoteEighth);
+    for (const double share : {0.1, 0.3, 0.4, 0.7})
+        Click(InMeasure(0, share, kMiddleLine));
+    const auto events = Measure(0).GetVerticalEvents();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0]->GetStem(0)->GetBeam(), nullptr);
+    const auto gap = [&](int index) { return events[index + 1]->GetPosition() - events[index]->GetPosition(); };
+    EXPECT_GT(std::abs(gap(2) - gap(1)), 100);
+
+    user.ExpectMessage("Please select measures first.");
+    Command("edit.apply-auto-beams");
+    Command("edit.select-all");
+    Command("edit.apply-auto-beams");
+    ASSERT_NE(events[0]->GetStem(0)->GetBeam(), nullptr);
+    EXPECT_EQ(events[0]->GetStem(0)->GetBeam()->GetMembers().size(), 4u);
+    Command("edit.apply-auto-spacing");
+    EXPECT_NEAR(gap(2), gap(1), 2);
+}
+
 enum class Target { EmptyBar, Note, Barline, DoubleBarline };
 
 struct TToolCase {

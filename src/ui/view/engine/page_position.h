@@ -215,6 +215,8 @@ public:
     void SelectMeasures(int firstBar, int lastBar, int staff);
     void SelectEntirePart();
     void DeleteSelection();
+    // Beams or spaces the selected measures again; false when no measure is selected.
+    bool ApplyAutoLayout(bool beams);
     // The selected notes and rests move by steps, up for positive ones.
     void NudgeSelection(int steps);
     // Dragging a symbol or one of its handles in Nudge mode (page_position_nudge.cpp). The whole drag is one undo

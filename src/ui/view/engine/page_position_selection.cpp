@@ -1,5 +1,6 @@
 // The selection: what a rubber band catches, whole bars, and deleting what is selected.
 
+#include "editing/entry/auto_layout.h"
 #include "model/drawing/score_draw_context.h"
 #include "model/layout/line_staff.h"
 #include "model/layout/score_line.h"
@@ -271,6 +272,23 @@ void CPagePosition::DeleteSelection()
     }
     SetHotItem(nullptr);
     m_selection.reset();
+}
+
+bool CPagePosition::ApplyAutoLayout(bool beams)
+{
+    CSelection* selection = GetSelection();
+    const std::vector<CMeasure*> measures = selection ? selection->GetMeasures() : std::vector<CMeasure*>();
+    const CUndoGroup group(GetTransaction(), beams ? "Apply auto beams" : "Apply auto space");
+    std::vector<CSystem*> bars;
+    for (CMeasure* measure : measures) {
+        if (beams)
+            BeamMeasure(GetTransaction(), *measure);
+        else if (std::ranges::find(bars, measure->GetSystem()) == bars.end())
+            bars.push_back(measure->GetSystem());
+    }
+    for (CSystem* bar : bars)
+        SpaceBar(GetTransaction(), *bar);
+    return !measures.empty();
 }
 
 void CPagePosition::NudgeSelection(int steps)

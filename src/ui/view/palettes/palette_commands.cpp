@@ -3,6 +3,7 @@
 #include "base/settings/settings.h"
 #include "model/score/score_document.h"
 #include "ui/framework/command_table.h"
+#include "ui/framework/messages.h"
 #include "ui/framework/workspace.h"
 #include "ui/view/engine/page_position.h"
 #include "ui/view/notavio4_doc.h"
@@ -140,6 +141,16 @@ void AddModeCommands(CCommandTable& commands)
                 view.GetDocument().FinishEdit();
             })
             .EnabledIf([](View& view) { return view.GetEngine().GetSelection() != nullptr; });
+    for (const bool beams : {true, false}) {
+        commands
+            .Add<View>({beams ? "edit.apply-auto-beams" : "edit.apply-auto-spacing",
+                        beams ? "Apply auto beaming" : "Apply auto spacing", "Edit:55/&Special:2"})
+            .Run([beams](View& view) {
+                if (!view.GetEngine().ApplyAutoLayout(beams))
+                    ShowMessageBox("Please select measures first.", QMessageBox::Information);
+                view.GetDocument().FinishEdit();
+            });
+    }
     commands.Add<View>({"edit.delete", "&Delete", "Edit:60", "Del"})
         .Run([](View& view) {
             view.GetEngine().DeleteSelection();
