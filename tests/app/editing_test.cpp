@@ -660,6 +660,33 @@ TEST_F(ScoreEditing, AutoBeamingAndSpacingApplyToTheSelectedBars)
     EXPECT_NEAR(gap(2), gap(1), 2);
 }
 
+TEST_F(ScoreEditing, SpecialEditsWorkOnTheSelectedNotes)
+{
+    Command("edit.auto-beaming");
+    UseTool(Tool::NoteEighth);
+    Click(InMeasure(0, 0.2, kMiddleLine - 2));
+    Click(InMeasure(0, 0.5, kMiddleLine - 2));
+    const auto events = Measure(0).GetVerticalEvents();
+    ASSERT_EQ(events.size(), 2u);
+    CStemChunk& first = *events[0]->GetStem(0);
+    CStemChunk& second = *events[1]->GetStem(0);
+    ASSERT_EQ(first.GetBeam(), nullptr);
+
+    Command("edit.mode-select");
+    PaletteSet().ClearSelection(true);
+    Drag(InMeasure(0, 0.05, kTopLine + 6), InMeasure(0, 0.9, kBottomLine - 6));
+    ASSERT_TRUE(first.IsSelected() && second.IsSelected());
+    Key(Qt::Key_B);
+    ASSERT_NE(first.GetBeam(), nullptr);
+    EXPECT_EQ(first.GetBeam(), second.GetBeam());
+
+    const bool down = first.IsStemDown();
+    const int steps = UndoSteps();
+    Key(Qt::Key_S);
+    EXPECT_NE(first.IsStemDown(), down);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+}
+
 enum class Target { EmptyBar, Note, Barline, DoubleBarline };
 
 struct TToolCase {

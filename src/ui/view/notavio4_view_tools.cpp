@@ -60,6 +60,10 @@ void CNotavio4View::ToggleDeleteTool()
 
 void CNotavio4View::FlipStemDirection()
 {
+    if (m_engine->FlipStems()) {
+        GetDocument().FinishEdit();
+        return;
+    }
     // Without selected stems, the notes to come get the other direction.
     PaletteSet().ToggleSwitch(EditMode::InvertStem);
     PaletteSet().ToggleSwitch(EditMode::StemDown);

@@ -215,6 +215,13 @@ public:
     void SelectMeasures(int firstBar, int lastBar, int staff);
     void SelectEntirePart();
     void DeleteSelection();
+    // The special edits of the selected notes of the current part. FlipStems answers whether any stem was flipped.
+    void BeamNotes();
+    bool FlipStems();
+    void SplitVoices();
+    void SwapStems();
+    void FlipHalfBeams();
+    void DeleteSelectedArticulations();
     // Beams or spaces the selected measures again; false when no measure is selected.
     bool ApplyAutoLayout(bool beams);
     // The selected notes and rests move by steps, up for positive ones.
@@ -290,6 +297,8 @@ public:
     void DeleteMultiRest(int rowX, int step);
 
 private:
+    template <class Each>
+    void ForEachEventOfPart(Each each);
     QFont GetTextFont() const;
     void CommitLyric();
     void MoveLyricEdit(CVerticalEventChunk* event, int line, bool caretAtEnd);

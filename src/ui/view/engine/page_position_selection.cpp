@@ -10,6 +10,7 @@
 #include "model/score/part.h"
 #include "model/score/score.h"
 #include "model/score/selection.h"
+#include "model/score/staff.h"
 #include "model/score/staff_position.h"
 #include "model/score/system_manager.h"
 #include "model/symbols/chunk.h"
@@ -272,6 +273,64 @@ void CPagePosition::DeleteSelection()
     }
     SetHotItem(nullptr);
     m_selection.reset();
+}
+
+template <class Each>
+void CPagePosition::ForEachEventOfPart(Each each)
+{
+    CPart* part = GetPageOwner();
+    if (!part)
+        return;
+    for (const auto& staff : part->GetSystemManager().GetStaves())
+        for (const auto& measure : staff->GetMeasures())
+            for (CVerticalEventChunk* event : measure->GetVerticalEvents())
+                each(*event);
+}
+
+void CPagePosition::BeamNotes()
+{
+    if (CPart* part = GetPageOwner())
+        part->GetSystemManager().BeamNotes(GetTransaction());
+}
+
+bool CPagePosition::FlipStems()
+{
+    bool flipped = false;
+    const CUndoGroup group(GetTransaction(), "Flip selected stems");
+    ForEachEventOfPart([&](CVerticalEventChunk& event) {
+        for (CStemChunk* stem : event.GetStems()) {
+            if (!stem->IsSelected())
+                continue;
+            // A beam turns over with its first stem.
+            stem->FlipStem(GetTransaction(), false);
+            flipped = true;
+        }
+    });
+    return flipped;
+}
+
+void CPagePosition::SplitVoices()
+{
+    const CUndoGroup group(GetTransaction(), "Split voices");
+    ForEachEventOfPart([&](CVerticalEventChunk& event) { event.SplitSelected(GetTransaction()); });
+}
+
+void CPagePosition::SwapStems()
+{
+    const CUndoGroup group(GetTransaction(), "Swap stems");
+    ForEachEventOfPart([&](CVerticalEventChunk& event) { event.SwapSelectedVoices(GetTransaction()); });
+}
+
+void CPagePosition::FlipHalfBeams()
+{
+    const CUndoGroup group(GetTransaction(), "Half-beam direction");
+    ForEachEventOfPart([&](CVerticalEventChunk& event) { event.FlipSelectedHooks(GetTransaction()); });
+}
+
+void CPagePosition::DeleteSelectedArticulations()
+{
+    const CUndoGroup group(GetTransaction(), "Delete selected articulations");
+    ForEachEventOfPart([&](CVerticalEventChunk& event) { event.ClearSelectedArticulations(GetTransaction()); });
 }
 
 bool CPagePosition::ApplyAutoLayout(bool beams)

@@ -115,6 +115,19 @@ void AddModeCommands(CCommandTable& commands)
     addSwitch("edit.auto-beaming", "Auto-&Beaming", EditMode::AutoBeaming);
     addSwitch("edit.auto-spacing", "Auto-&Spacing", EditMode::AutoSpacing);
     commands.Add<View>({"edit.flip-stem", "Flip &Stem", "Edit:55/&Special", "S"}).Run(&View::FlipStemDirection);
+    using Special = void (CPagePosition::*)();
+    for (const auto& [id, text, keys, edit] :
+         {std::tuple<const char*, const char*, const char*, Special>{"edit.beam-notes", "&Beam Notes", "B",
+                                                                     &CPagePosition::BeamNotes},
+          {"edit.split-voices", "Split &Voices", "H", &CPagePosition::SplitVoices},
+          {"edit.swap-stems", "S&wap Stems", "L", &CPagePosition::SwapStems},
+          {"edit.half-beams", "Change &Half-beam Direction", "F", &CPagePosition::FlipHalfBeams},
+          {"edit.delete-articulations", "Delete Selected &Articulations", "G",
+           &CPagePosition::DeleteSelectedArticulations}})
+        commands.Add<View>({id, text, "Edit:55/&Special", keys}).Run([edit](View& view) {
+            (view.GetEngine().*edit)();
+            view.GetDocument().FinishEdit();
+        });
     commands.Add<View>({"view.hidden-symbols", "&Hidden Symbols", "View:30"})
         .Run(&View::ToggleHiddenSymbols)
         .CheckedIf(radio(EditMode::HiddenSymbols));
