@@ -57,9 +57,9 @@ void Send(QWidget& view, QEvent::Type type, QPoint point, Qt::MouseButton button
 
 int Run(int barCount)
 {
+    CNotavio4App app;
     // Recovery copies are written now and then, and would be timed with the edit that happens to trigger them.
     AppSettings().Set(setting::kAutoSaveMode, setting::AutoSave::Never);
-    CNotavio4App app;
     app.GetMainFrame().resize(1100, 800);
     app.GetMainFrame().show();
     CCommandTable& commands = Workspace().Commands();
