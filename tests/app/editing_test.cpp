@@ -687,6 +687,25 @@ TEST_F(ScoreEditing, SpecialEditsWorkOnTheSelectedNotes)
     EXPECT_EQ(UndoSteps(), steps + 1);
 }
 
+TEST_F(ScoreEditing, AClickInVoiceModeMovesAStemIntoTheCurrentVoice)
+{
+    UseTool(Tool::NoteQuarter);
+    Click(InMeasure(0, 0.4, kMiddleLine));
+    const CStemChunk& stem = *Measure(0).GetVerticalEvents().front()->GetStem(0);
+    ASSERT_EQ(stem.GetVoice(), 0);
+    QApplication::processEvents();
+    EXPECT_FALSE(Workspace().Commands().GetAction("edit.mode-voice")->isEnabled());
+    Command("view.voices-by-voice");
+    Command("edit.mode-voice");
+    Command("edit.voice-2");
+    Click(PointOfNote(*stem.GetFirstNote()));
+    EXPECT_EQ(stem.GetVoice(), 1);
+    Command("edit.undo");
+    EXPECT_EQ(stem.GetVoice(), 0);
+    Command("view.voices-black");
+    EXPECT_TRUE(PaletteSet().HasMode(EditMode::Insert));
+}
+
 enum class Target { EmptyBar, Note, Barline, DoubleBarline };
 
 struct TToolCase {

@@ -98,6 +98,13 @@ void CNotavio4View::Click(QPoint client, Qt::MouseButton button)
             m_engine->PropertiesClick(point);
         return;
     }
+    if (palette.HasMode(EditMode::ChangeVoice)) {
+        if (button == Qt::LeftButton) {
+            m_engine->ChangeVoiceClick(point);
+            GetDocument().FinishEdit();
+        }
+        return;
+    }
     if (palette.HasMode(EditMode::Insert))
         m_engine->InsertClick(point, button == Qt::LeftButton);
     else if (palette.HasMode(EditMode::Delete) && button == Qt::LeftButton)

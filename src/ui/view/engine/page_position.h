@@ -10,6 +10,7 @@
 #include "model/score/kind_tags.h"
 #include "model/score/tools.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -195,6 +196,10 @@ public:
     // Clicks (page_position_clicks.cpp).
     void InsertClick(const ScorePoint& point, bool leftButton);
     void DeleteClick(const ScorePoint& point);
+    // The voice, 1 to 4, that a click in the voice-change mode gives the stem or rest under the pointer.
+    int GetCurrentVoice() const { return m_currentVoice; }
+    void SetCurrentVoice(int voice) { m_currentVoice = std::clamp(voice, 1, 4); }
+    void ChangeVoiceClick(const ScorePoint& point);
     // Opens the property dialog of the symbol under the pointer; false when it has none.
     bool PropertiesClick(const ScorePoint& point);
 
@@ -349,6 +354,7 @@ private:
     int m_nudgedRole = 0;
     TPoint m_nudgeOffset; // from the pointer to the handle: page units across, fine units up
     ObjectId m_tabNote = 0;
+    int m_currentVoice = 1;
     std::unique_ptr<CScoreTextEditor> m_textEditor;
     int m_textKind = 0;
     ObjectId m_textSymbol = 0;

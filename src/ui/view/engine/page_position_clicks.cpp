@@ -351,6 +351,23 @@ void CPagePosition::InsertClick(const ScorePoint& point, bool leftButton)
     }
 }
 
+void CPagePosition::ChangeVoiceClick(const ScorePoint& point)
+{
+    HitTest(point, false);
+    CGraphicItem* item = GetHotItem();
+    CChunk* symbol = item ? item->GetOwner() : nullptr;
+    TEditFilter filter = GetEditFilter();
+    filter.modes &= kEditModeField;
+    if (!symbol || m_display.printPreview || !symbol->MatchesFilter(*item, filter))
+        return;
+    if (auto* note = dynamic_cast<CNoteChunk*>(symbol); note && note->GetStem())
+        symbol = note->GetStem();
+    const CUndoGroup group(GetTransaction(), "Change voice");
+    symbol->SetVoice(GetTransaction(), m_currentVoice - 1);
+    if (auto* duration = dynamic_cast<CDurationChunk*>(symbol))
+        duration->GetVerticalEvent()->GetMeasure()->UpdateMeasure();
+}
+
 bool CPagePosition::PropertiesClick(const ScorePoint& point)
 {
     HitTest(point, false);

@@ -88,6 +88,32 @@ void AddModeCommands(CCommandTable& commands)
         PaletteSet().ClearSelection(true);
         view.RefreshCursor(false);
     });
+    // Voices are told apart by colour; a click in this mode moves a stem or rest into the current voice.
+    const auto byVoice = [] { return AppSettings().Get(setting::kVoiceColorMode) == setting::VoiceColors::ByVoice; };
+    commands
+        .Add<View>(
+            {"edit.mode-voice", "Change &Voice", kModeMenu, "", "", "", "Change voice line number of touched stem"})
+        .Run([](View& view) { view.SetEditMode(EditMode::ChangeVoice); })
+        .CheckedIf(radio(EditMode::ChangeVoice))
+        .EnabledIf([byVoice](View&) { return byVoice(); });
+    for (int voice = 1; voice <= 4; ++voice)
+        commands
+            .Add<View>({QString("edit.voice-%1").arg(voice), QString("Voice %1").arg(voice),
+                        QString(kModeMenu) + ":3/Current V&oice"})
+            .Run([voice](View& view) { view.GetEngine().SetCurrentVoice(voice); })
+            .RadioIf([voice](View& view) { return view.GetEngine().GetCurrentVoice() == voice; });
+    using setting::VoiceColors;
+    for (const auto& [id, text, mode] : {std::tuple("view.voices-black", "&Black Voices", VoiceColors::Black),
+                                         std::tuple("view.voices-by-voice", "Color by &Voice", VoiceColors::ByVoice),
+                                         std::tuple("view.voices-by-part", "Color by &Part", VoiceColors::ByPart)})
+        commands.Add<View>({id, text, "View:30/Voice &Colors"})
+            .Run([mode](View& view) {
+                AppSettings().Set(setting::kVoiceColorMode, mode);
+                if (mode != VoiceColors::ByVoice && PaletteSet().HasMode(EditMode::ChangeVoice))
+                    view.SetEditMode(EditMode::Insert);
+                view.GetDocument().UpdateAllViews();
+            })
+            .RadioIf([mode](View&) { return AppSettings().Get(setting::kVoiceColorMode) == mode; });
     commands.Add<View>({"edit.mode-zoom", "&Zoom", kModeMenu, "Ctrl+Q"})
         .Run([](View& view) {
             PaletteSet().ToggleMode(EditMode::Zoom);
