@@ -3,6 +3,7 @@
 #include "model/layout/score_line.h"
 #include "model/layout/score_page.h"
 #include "model/operations/undo_manager.h"
+#include "model/operations/undo_transaction.h"
 #include "model/score/enf_file.h"
 #include "model/score/measure.h"
 #include "model/score/new_score.h"
@@ -17,6 +18,7 @@
 #include "model/symbols/measure_chunk.h"
 #include "model/symbols/notes/beam_chunk.h"
 #include "model/symbols/notes/note_chunk.h"
+#include "model/symbols/notes/rest_chunk.h"
 #include "model/symbols/notes/stem_chunk.h"
 #include "model/symbols/notes/tabulature_chunks.h"
 #include "model/symbols/notes/vertical_event_chunk.h"
@@ -704,6 +706,35 @@ TEST_F(ScoreEditing, AClickInVoiceModeMovesAStemIntoTheCurrentVoice)
     EXPECT_EQ(stem.GetVoice(), 0);
     Command("view.voices-black");
     EXPECT_TRUE(PaletteSet().HasMode(EditMode::Insert));
+}
+
+TEST_F(ScoreEditing, SelectedColumnsSplitSwapAndLoseTheirMarks)
+{
+    CNoteChunk& note = AddChord();
+    UseTool(Tool::Staccato);
+    Click(PointOfNote(note));
+    CVerticalEventChunk& event = *Measure(0).GetVerticalEvents().front();
+    ASSERT_TRUE(event.GetStem(0)->GetArticulations().HasMarkOf(Tool::Staccato));
+    {
+        // A second voice in the same column.
+        const CUndoGroup group(Doc().GetTransaction(), "Insert rest");
+        CRestChunk::Create(Doc().GetTransaction(), event, kNoVoice, NoteValue::Quarter);
+    }
+    Doc().FinishEdit();
+
+    Command("edit.mode-select");
+    PaletteSet().ClearSelection(true);
+    Drag(InMeasure(0, 0.05, kTopLine + 6), InMeasure(0, 0.9, kBottomLine - 6));
+    Key(Qt::Key_G);
+    EXPECT_FALSE(event.GetStem(0)->GetArticulations().HasMarkOf(Tool::Staccato));
+    for (const Qt::Key key : {Qt::Key_H, Qt::Key_L}) {
+        const TBytes before = Saved();
+        Drag(InMeasure(0, 0.05, kTopLine + 6), InMeasure(0, 0.9, kBottomLine - 6));
+        Key(key);
+        EXPECT_TRUE(Saved() != before) << key;
+        Command("edit.undo");
+        EXPECT_TRUE(Saved() == before) << key;
+    }
 }
 
 enum class Target { EmptyBar, Note, Barline, DoubleBarline };
