@@ -9,6 +9,8 @@ namespace notavio {
 class CPaletteBar : public CQxToolBox {
 public:
     using CQxToolBox::CQxToolBox;
+    // The palette set forgets its palettes as soon as the first goes with the main window.
+    ~CPaletteBar() override;
 
     // The palette's own id, or that of the palette a flyout hangs on.
     static bool IsPaletteWindow(const QWidget* window);

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -271,10 +272,13 @@ void ConnectPalettes(CWorkspace& workspace)
             if (CPaletteBar* palette = PaletteSet().GetPalette(index))
                 palette->UpdateCommandUI(state);
     });
-    set.SetChangeListener([&workspace] {
-        if (auto* view = dynamic_cast<View*>(workspace.GetActiveView()))
+    // Documents may close after the workspace has gone, and tell the palette set so.
+    set.SetChangeListener([guard = QPointer<CWorkspace>(&workspace)] {
+        if (!guard)
+            return;
+        if (auto* view = dynamic_cast<View*>(guard->GetActiveView()))
             view->ShowToolCursor();
-        workspace.Commands().ScheduleUpdate();
+        guard->Commands().ScheduleUpdate();
     });
     QObject::connect(&workspace, &CWorkspace::ActiveViewChanged, &workspace, [](CView* view) {
         auto* scoreView = dynamic_cast<View*>(view);

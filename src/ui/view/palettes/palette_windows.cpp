@@ -64,12 +64,10 @@ bool CPaletteSet::BuildPalettes(QWidget& mainWindow, std::function<void(int comm
 
 void CPaletteSet::DestroyPalettes()
 {
-    for (CPaletteBar*& palette : m_palettes) {
+    const auto palettes = m_palettes;
+    ForgetPalettes();
+    for (CPaletteBar* palette : palettes)
         delete palette;
-        palette = nullptr;
-    }
-    m_flyouts.fill(nullptr);
-    m_attached = false;
 }
 
 void CPaletteSet::ForgetPalettes()
@@ -332,6 +330,11 @@ void CPaletteSet::ApplyState(CPaletteState& state)
 }
 
 // Palette windows
+
+CPaletteBar::~CPaletteBar()
+{
+    PaletteSet().ForgetPalettes();
+}
 
 bool CPaletteBar::IsPaletteWindow(const QWidget* window)
 {

@@ -9,6 +9,7 @@
 #include "ui/view/palettes/tool_table.h"
 
 #include <QBasicTimer>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -84,7 +85,7 @@ private:
     State m_state = Normal;
     bool m_checked = false;
     bool m_tracking = false;
-    CQxToolBox* m_flyout = nullptr; // owned, but as a window of its own
+    QPointer<CQxToolBox> m_flyout; // owned, but as a window of its own, which its parent window may delete first
     QBasicTimer m_flyoutTimer;
 };
 
