@@ -1,3 +1,5 @@
+#include "base/settings/properties.h"
+#include "base/settings/settings.h"
 #include "model/drawing/score_draw_context.h"
 #include "model/layout/line_staff.h"
 #include "model/layout/score_line.h"
@@ -735,6 +737,42 @@ TEST_F(ScoreEditing, SelectedColumnsSplitSwapAndLoseTheirMarks)
         Command("edit.undo");
         EXPECT_TRUE(Saved() == before) << key;
     }
+}
+
+TEST_F(ScoreEditing, ASecondTripletOverTheSameRhythmOffersTripletsEverywhere)
+{
+    Doc().GetProperties().Set(setting::kAutoTuplets, true);
+    {
+        // Three bars, each with three beamed eighths.
+        CUndoTransaction& transaction = Doc().GetTransaction();
+        const CUndoGroup group(transaction, "Notes");
+        for (int bar = 0; bar < 3; ++bar) {
+            CMeasure& measure = Measure(bar);
+            CBeamChunkData* beam = CBeamChunkData::Create(transaction, *measure.GetStaff());
+            for (int index = 0; index < 3; ++index) {
+                auto* event = CVerticalEventChunk::Create(transaction, measure, 4000 + index * 6000);
+                auto* stem = CStemChunk::Create(transaction, *event, 0, NoteValue::Eighth);
+                CNoteChunk::Create(transaction, *stem, OnStaff(kMiddleLine - 2));
+                beam->Associate(transaction, *stem);
+            }
+            beam->AutoPlace(transaction);
+        }
+    }
+    Doc().FinishEdit();
+    View().repaint();
+
+    UseTool(Tool::Triplet);
+    for (int bar = 0; bar < 2; ++bar) {
+        if (bar == 1)
+            user.Expect<QMessageBox>([](QMessageBox& box) {
+                EXPECT_TRUE(box.text().contains("adding triplets to groups of 3 symbols containing eighth notes"))
+                    << box.text().toStdString();
+                box.button(QMessageBox::Yes)->click();
+            });
+        Drag(InMeasure(bar, 0.02, kTopLine + 6), InMeasure(bar, 0.98, kBottomLine - 6));
+    }
+    for (int bar = 0; bar < 3; ++bar)
+        EXPECT_TRUE(Measure(bar).GetVerticalEvents().front()->GetStem(0)->IsInTuplet()) << bar;
 }
 
 enum class Target { EmptyBar, Note, Barline, DoubleBarline };

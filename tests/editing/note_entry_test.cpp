@@ -1,5 +1,6 @@
 #include "editing/entry/auto_layout.h"
 #include "editing/entry/note_entry.h"
+#include "editing/entry/tuplet_patterns.h"
 
 #include "model/operations/undo_manager.h"
 #include "model/symbols/notes/beam_chunk.h"
@@ -167,6 +168,29 @@ TEST(AutoLayout, BeamGroupsFollowTheMetre)
     ASSERT_NE(beamOf(0), nullptr);
     EXPECT_EQ(beamOf(0)->GetMembers().size(), 4u);
     EXPECT_EQ(beamOf(4), nullptr); // alone before the rest
+}
+
+TEST(TupletPatterns, APatternIsPutIntoWords)
+{
+    struct TCase {
+        std::string pattern;
+        std::string words;
+    };
+    const TCase cases[]{
+        {"E0E0E0", "eighth notes"},
+        {"E0E0e0", "eighth notes and eighth rest"},
+        {"D1E0F0f0", "quarter dotted note, eighth note, sixteenth note and sixteenth rest"},
+    };
+    for (const TCase& row : cases)
+        EXPECT_EQ(DescribeRhythmPattern(row.pattern), row.words);
+    EXPECT_EQ(NameTuplets(3), "triplets");
+    EXPECT_EQ(NameTuplets(9), "9-tuplets");
+
+    CTestScore test{{"treble 4/4 c5/8 d5 r/8 e5/4."}};
+    std::vector<CDurationChunk*> members;
+    for (const CVerticalEventChunk* event : test.Measure(0).GetVerticalEvents())
+        members.push_back(event->GetMember(0));
+    EXPECT_EQ(GetRhythmPattern(members), "E0E0e0D1");
 }
 
 } // namespace

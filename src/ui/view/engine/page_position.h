@@ -240,6 +240,8 @@ public:
     void InsertRangeSpanner(Tool tool, bool hidden);
     // The custom values stand for the custom rhythmic group.
     void InsertTuplet(Tool tool, int customDivision, int customValue, bool hidden);
+    // After the same tuplet over the same beamed rhythm twice: offers it for every such group of the score.
+    void AskAutoTuplets(const std::string& pattern, int division, int value, const std::string& text);
     // One arpeggio on each staff from the top, linked into one.
     void InsertArpeggio(bool hidden);
     // From the band's left end to its right end on the current row.
@@ -354,6 +356,11 @@ private:
     int m_nudgedRole = 0;
     TPoint m_nudgeOffset; // from the pointer to the handle: page units across, fine units up
     ObjectId m_tabNote = 0;
+    // The last tuplet inserted, for the automatic tuplets.
+    std::string m_lastTupletPattern;
+    Tool m_lastTupletTool = Tool::None;
+    int m_lastTupletDivision = 0;
+    int m_lastTupletValue = 0;
     int m_currentVoice = 1;
     std::unique_ptr<CScoreTextEditor> m_textEditor;
     int m_textKind = 0;

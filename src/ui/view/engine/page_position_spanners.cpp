@@ -1,8 +1,18 @@
 // Slurs, hairpins, crescendo and tempo lines, octave lines and trills over the notes that a band has selected.
 
+#include "base/settings/properties.h"
+#include "base/settings/settings.h"
 #include "base/text.h"
 #include "editing/entry/auto_layout.h"
 #include "editing/entry/note_entry.h"
+#include "editing/entry/tuplet_patterns.h"
+#include "model/score/score.h"
+#include "model/score/system_manager.h"
+#include "model/symbols/notes/beam_chunk.h"
+#include "ui/framework/conversions.h"
+#include "ui/view/notavio4_doc.h"
+#include "ui/view/notavio4_view.h"
+
 #include "model/drawing/score_draw_context.h"
 #include "model/layout/line_staff.h"
 #include "model/operations/undo_transaction.h"
@@ -24,6 +34,8 @@
 #include "model/symbols/spanners/tempo_chunk.h"
 #include "model/symbols/spanners/trill_chunk.h"
 #include "model/symbols/spanners/tuplet_chunk.h"
+#include <QCheckBox>
+#include <QMessageBox>
 
 #include "ui/view/engine/page_position.h"
 #include "ui/view/palettes/palette_set.h"
@@ -125,6 +137,65 @@ void CPagePosition::InsertTuplet(Tool tool, int customDivision, int customValue,
         BeamMeasure(transaction, measure);
     if (PaletteSet().HasMode(EditMode::AutoSpacing))
         SpaceBar(transaction, *measure.GetSystem());
+
+    // The same tuplet twice over the same beamed rhythm suggests that more such groups want it.
+    const TTupletRatio ratio = label->ratio;
+    const bool wholeBeam = ratio.actual >= 2 && ratio.actual < 16 && tuplet->IsWholeBeam();
+    const std::string pattern = wholeBeam ? GetRhythmPattern(range.members) : std::string();
+    const bool again = wholeBeam && pattern == m_lastTupletPattern && tool == m_lastTupletTool &&
+                       ratio.actual == m_lastTupletDivision && ratio.normal == m_lastTupletValue;
+    if (wholeBeam)
+        m_lastTupletPattern = pattern;
+    m_lastTupletTool = tool;
+    m_lastTupletDivision = ratio.actual;
+    m_lastTupletValue = ratio.normal;
+    if (again) {
+        CancelTracking(true);
+        AskAutoTuplets(pattern, ratio.actual, ratio.normal, label->text);
+    }
+}
+
+void CPagePosition::AskAutoTuplets(const std::string& pattern, int division, int value, const std::string& text)
+{
+    CProperties& properties = GetDocument().GetProperties();
+    if (!properties.Get(setting::kAutoTuplets))
+        return;
+    const std::string question = Format("It appears you are adding %s to groups of %i symbols containing %s.\n\nDo "
+                                        "you want to apply this tuplet to similar beamed groupings?",
+                                        NameTuplets(division).c_str(), static_cast<int>(pattern.size() / 2),
+                                        DescribeRhythmPattern(pattern).c_str());
+    QMessageBox box(QMessageBox::Question, "Auto tuplets", ToQString(question), QMessageBox::Yes | QMessageBox::No,
+                    &m_view);
+    auto* stop = new QCheckBox("Stop attempting to find and replace tuplets in this document.", &box);
+    box.setCheckBox(stop);
+    const bool yes = box.exec() == QMessageBox::Yes;
+    if (stop->isChecked())
+        properties.Set(setting::kAutoTuplets, false);
+    if (!yes)
+        return;
+    CUndoTransaction& transaction = GetTransaction();
+    const CUndoGroup group(transaction, "Insert tuplet");
+    const TTupletLabel label{{division, value}, text};
+    for (const auto& part : m_score.GetParts()) {
+        for (const auto& staff : part->GetSystemManager().GetStaves()) {
+            std::vector<CBeamChunkData*> beams;
+            for (const auto& spanner : staff->GetSpanners())
+                if (auto* beam = dynamic_cast<CBeamChunkData*>(spanner.get()))
+                    beams.push_back(beam);
+            for (CBeamChunkData* beam : beams) {
+                const std::vector<CDurationChunk*> members = beam->GetMembers();
+                if (members.empty() || GetRhythmPattern(members) != pattern || members.front()->IsInTuplet())
+                    continue;
+                CMeasure& measure = *members.front()->GetVerticalEvent()->GetMeasure();
+                if (members.back()->GetVerticalEvent()->GetMeasure() != &measure)
+                    continue;
+                if (CTupletChunkData* tuplet =
+                        CTupletChunkData::Create(transaction, measure, members.front()->GetEventPosition() - 1, measure,
+                                                 members.back()->GetEventPosition() + 1, label))
+                    tuplet->AutoPlaceHeights(transaction);
+            }
+        }
+    }
 }
 
 void CPagePosition::InsertArpeggio(bool hidden)
