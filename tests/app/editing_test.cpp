@@ -578,6 +578,16 @@ TEST_F(ScoreEditing, TextsAndLyricsAreTypedInPlace)
     EXPECT_EQ(events[0]->GetLyric(0).GetText(), "la");
     EXPECT_EQ(events[0]->GetLyric(0).GetSeparator(), '-');
     EXPECT_EQ(events[1]->GetLyric(0).GetText(), "lo");
+
+    // Backspace at the start of a syllable goes back and takes the hyphen away; Enter goes down a line.
+    Click(PointOfNote(*events[1]->GetStem(0)->GetFirstNote()));
+    QTest::keyClick(&View(), Qt::Key_Home);
+    QTest::keyClick(&View(), Qt::Key_Backspace);
+    EXPECT_EQ(events[0]->GetLyric(0).GetSeparator(), ' ');
+    QTest::keyClick(&View(), Qt::Key_Return);
+    QTest::keyClicks(&View(), "two");
+    QTest::keyClick(&View(), Qt::Key_Escape);
+    EXPECT_EQ(events[0]->GetLyric(1).GetText(), "two");
 }
 
 TEST_F(ScoreEditing, ATablatureNoteWaitsForItsFret)
