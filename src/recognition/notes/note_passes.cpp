@@ -83,7 +83,38 @@ void ResolveOverlappingStems(CSymbolLocator& locator, int staff)
     }
 }
 
+// A dot that the next chord wears as its staccato, and that lies just right of this chord's heads, is only one of the
+// two. Over or under the middle of the other chord's heads it is the staccato; off that middle it is a dot.
+void SettleStaccatoDot(CLocStem& dotted, CLocStem& marked, StemMark staccato, const TStaveParams& params)
+{
+    const std::optional<TRect>& mark = marked.marks[staccato];
+    if (!mark || dotted.dots == 0 || &dotted == &marked)
+        return;
+    const bool claimed = std::ranges::any_of(
+        dotted.notes, [&](const TLocNote& note) { return note.dots > 0 && note.dotsRect.Intersects(*mark); });
+    if (!claimed)
+        return;
+    const int offCentre = std::abs(mark->Center().x - marked.group.Center().x);
+    const int headWidth = marked.hasBlackHeads ? params.blackWidth.mean : params.hollowWidth.mean;
+    if (3 * offCentre <= std::max(headWidth, marked.group.Width() - marked.rect.Width()))
+        dotted.RemoveDotsIn(*mark);
+    else
+        marked.marks[staccato].reset();
+}
+
 } // namespace
+
+void SettleStaccatoDots(CStaffStemTable& table)
+{
+    for (CLocStem& dotted : table.stems) {
+        for (CLocStem& marked : table.stems) {
+            if (IsFarLeftOf(marked, dotted, table.params) || IsFarLeftOf(dotted, marked, table.params))
+                continue;
+            for (const StemMark staccato : {StemMark::StaccatoAbove, StemMark::StaccatoBelow})
+                SettleStaccatoDot(dotted, marked, staccato, table.params);
+        }
+    }
+}
 
 void LoadStaffStems(TPageState& page, int staff)
 {
@@ -125,6 +156,8 @@ void CleanUpStems(TPageState& page)
     ResolveCrossStaffStems(page);
     locator.beams.CountMinorityBeams();
     KeepStems(locator, [](CLocStem& stem, const TStaveParams& params) { return stem.Validate(params); });
+    for (CStaffStemTable& table : locator.stemTables)
+        SettleStaccatoDots(table);
 }
 
 int RecountAccidentals(TPageState& page)
