@@ -18,10 +18,8 @@
 namespace notavio {
 namespace {
 
-using enum NoteValue;
-
-// One value and dot count per chord, bar by bar.
-std::vector<std::vector<std::pair<NoteValue, int>>> ReadLengths(const char* name)
+// Per bar, each chord as its note value ("4" a quarter), a dot for each dot and a "g" before a grace note.
+std::vector<std::string> ReadLengths(const char* name)
 {
     CGear holder;
     const TRecogOptions options{.readText = false};
@@ -31,33 +29,33 @@ std::vector<std::vector<std::pair<NoteValue, int>>> ReadLengths(const char* name
     CPageRecognizer recognizer(CRecogItem{file, 1}, holder, options, progress);
     CResult<TRecognizedPage> page = recognizer.RecognizePage();
     EXPECT_TRUE(page);
-    std::vector<std::vector<std::pair<NoteValue, int>>> bars;
+    std::vector<std::string> bars;
     if (!page)
         return bars;
     const CStaff& staff = *page->score->GetParts().front()->GetSystemManager().GetStaves().front();
     for (const auto& measure : staff.GetMeasures()) {
-        auto& bar = bars.emplace_back();
-        for (const CVerticalEventChunk* event : measure->GetVerticalEvents())
-            for (const CStemChunk* stem : event->GetStems())
-                bar.emplace_back(stem->GetValue(), stem->GetDots());
+        std::string bar;
+        for (const CVerticalEventChunk* event : measure->GetVerticalEvents()) {
+            for (const CStemChunk* stem : event->GetStems()) {
+                const int value = 1 << (static_cast<int>(stem->GetValue()) - static_cast<int>(NoteValue::Whole));
+                bar += (bar.empty() ? "" : " ") + std::string(event->IsGrace() ? "g" : "") + std::to_string(value) +
+                       std::string(stem->GetDots(), '.');
+            }
+        }
+        bars.push_back(bar);
     }
     return bars;
 }
 
-TEST(RecognizedRhythm, ScalesWithLedgersAccidentalsDotsFlagsAndBeamsKeepTheirLengths)
+TEST(RecognizedRhythm, ScalesWithLedgersAccidentalsDotsFlagsBeamsAndGraceNotesKeepTheirLengths)
 {
-    const auto bars = ReadLengths("rhythm.tif");
-    const std::pair<NoteValue, int> q{Quarter, 0}, e{Eighth, 0}, s{Sixteenth, 0}, t{ThirtySecond, 0}, h{Half, 0};
-    const decltype(bars) expected = {
-        {q, {Eighth, 1}, s, e, e, q},
-        {s, s, s, s, t, t, t, t, t, t, t, t, h},
-        // Each group of four ends in a staccato that stands where the dot of the note before it would.
-        {s, s, s, s, s, s, s, s, {Quarter, 1}, e},
-        {e, e, e, e, h},
-        {q, {Eighth, 1}, s, e, e, q},
-        {s, s, s, s, e, e, h},
-    };
-    EXPECT_EQ(bars, expected);
+    EXPECT_THAT(ReadLengths("rhythm.tif"),
+                testing::ElementsAre("4 8. 16 8 8 4", "16 16 16 16 32 32 32 32 32 32 32 32 2",
+                                     // Each group of four ends in a staccato that stands
+                                     // where the dot of the note before it would.
+                                     "16 16 16 16 16 16 16 16 4. 8", "8 8 8 8 2", "4 8. 16 8 8 4", "16 16 16 16 8 8 2",
+                                     // Above the staff, and before a head left of its stem.
+                                     "g8 4 g8 4 g8 2"));
 }
 
 struct TDotCase {
