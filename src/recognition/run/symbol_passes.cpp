@@ -6,6 +6,7 @@
 #include "recognition/locator/loc_exc.h"
 #include "recognition/locator/symbol_locator.h"
 #include "recognition/marks/octave_lines.h"
+#include "recognition/notes/multi_rest_detector.h"
 #include "recognition/notes/note_passes.h"
 #include "recognition/notes/tab_digits.h"
 #include "recognition/page/page_state.h"
@@ -41,6 +42,7 @@ void OnEachStaff(TPageState& page, IProgress& progress)
 constexpr TPass kPasses[] = {
     RecognizePageText,
     OnPage<FindSignatures>,
+    OnEachStaff<FindMultiMeasureRests>,
     OnEachStaff<LoadStaffStems>,
     OnPage<ShareCrossStaffStems>,
     OnPage<FindBeams>,
