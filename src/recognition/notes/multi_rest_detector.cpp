@@ -175,7 +175,9 @@ double CMultiRestDetector::MeasureEndStrokes(int end)
 TRect CMultiRestDetector::FitCountRegion(TRect region) const
 {
     const int width = region.Width();
-    const auto inkOf = [&](int row) { return m_page.runs.RowProjection({region.left, row, region.right, row + 1}).Sum(); };
+    const auto inkOf = [&](int row) {
+        return m_page.runs.RowProjection({region.left, row, region.right, row + 1}).Sum();
+    };
     while (region.top > 0 && 10 * inkOf(region.top - 1) >= width)
         --region.top;
     while (region.bottom > region.top && 10 * inkOf(region.bottom - 1) >= 9 * width)
@@ -227,19 +229,14 @@ int CharToDigit(char character)
     if (character >= '0' && character <= '9')
         return character - '0';
     switch (character) {
-    case 'B':
-        return 9;
+    case 'B': return 9;
     case 'I':
     case 'l':
-    case 't':
-        return 1;
+    case 't': return 1;
     case 'O':
-    case 'o':
-        return 0;
-    case 'g':
-        return 3;
-    default:
-        return -1;
+    case 'o': return 0;
+    case 'g': return 3;
+    default: return -1;
     }
 }
 

@@ -102,16 +102,27 @@ void SettleStaccatoDot(CLocStem& dotted, CLocStem& marked, StemMark staccato, co
         marked.marks[staccato].reset();
 }
 
+// A piece of the next chord's accidental, such as the upper end of a natural, is no dot.
+void GiveUpDotsInAccidentals(CLocStem& dotted, const CLocStem& other)
+{
+    for (const TLocNote& note : other.notes) {
+        if (dotted.dots > 0 && note.HasAccidental())
+            dotted.RemoveDotsIn(note.accidentalRect);
+    }
+}
+
 } // namespace
 
-void SettleStaccatoDots(CStaffStemTable& table)
+void SettleClaimedDots(CStaffStemTable& table)
 {
     for (CLocStem& dotted : table.stems) {
-        for (CLocStem& marked : table.stems) {
-            if (IsFarLeftOf(marked, dotted, table.params) || IsFarLeftOf(dotted, marked, table.params))
+        for (CLocStem& other : table.stems) {
+            if (&dotted == &other || IsFarLeftOf(other, dotted, table.params) ||
+                IsFarLeftOf(dotted, other, table.params))
                 continue;
+            GiveUpDotsInAccidentals(dotted, other);
             for (const StemMark staccato : {StemMark::StaccatoAbove, StemMark::StaccatoBelow})
-                SettleStaccatoDot(dotted, marked, staccato, table.params);
+                SettleStaccatoDot(dotted, other, staccato, table.params);
         }
     }
 }
@@ -157,7 +168,7 @@ void CleanUpStems(TPageState& page)
     locator.beams.CountMinorityBeams();
     KeepStems(locator, [](CLocStem& stem, const TStaveParams& params) { return stem.Validate(params); });
     for (CStaffStemTable& table : locator.stemTables)
-        SettleStaccatoDots(table);
+        SettleClaimedDots(table);
 }
 
 int RecountAccidentals(TPageState& page)
@@ -177,6 +188,7 @@ void ShareOverlappingAccidentals(TPageState& page)
                     stem->ShareAccidentals(*other, table.params);
             }
         }
+        SettleClaimedDots(table);
     }
 }
 

@@ -58,39 +58,62 @@ TEST(RecognizedRhythm, ScalesWithLedgersAccidentalsDotsFlagsBeamsAndGraceNotesKe
                                      "g8 4 g8 4 g8 2"));
 }
 
-struct TDotCase {
-    const char* name;
-    int markLeft; // The next chord's heads run from 130 to 150.
-    bool dotStays;
-};
-
-// The dotted chord's heads end at 110; its dot is the staccato, 6 pixels wide in the rows of its head.
-TEST(StaccatoDots, ADotClaimedTwiceGoesToTheChordWhoseMiddleItMarks)
-{
-    const TDotCase cases[] = {
-        {"over the next head", 137, false},
-        {"off the middle of the next head", 124, true},
-    };
-    for (const TDotCase& test : cases) {
-        SCOPED_TRACE(test.name);
-        CStaffStemTable table;
-        table.params.blackWidth.Set(20);
-        CLocStem marked(TRect{148, 60, 150, 140});
-        marked.notes.push_back({.head = {130, 120, 150, 136}, .position = 130, .kind = HeadKind::Black});
-        marked.group = marked.bounds = {130, 60, 150, 136};
-        const TRect mark{test.markLeft, 100, test.markLeft + 6, 106};
-        marked.marks[StemMark::StaccatoAbove] = mark;
+// Two chords: the dotted one with its heads ending at 110 and a dot 6 pixels wide in the rows of its head, and the next
+// one with its heads from 130 to 150, which may wear that dot as a staccato or take it into an accidental.
+class ClaimedDots : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_table.params.blackWidth.Set(20);
+        CLocStem next(TRect{148, 60, 150, 140});
+        next.notes.push_back({.head = {130, 120, 150, 136}, .position = 130, .kind = HeadKind::Black});
+        next.group = next.bounds = {130, 60, 150, 136};
         CLocStem dotted(TRect{108, 20, 110, 106});
-        dotted.notes.push_back(
-            {.head = {90, 98, 110, 114}, .position = 133, .kind = HeadKind::Black, .dots = 1, .dotsRect = mark});
+        dotted.notes.push_back({.head = {90, 98, 110, 114}, .position = 133, .kind = HeadKind::Black, .dots = 1});
         dotted.dots = 1;
         dotted.group = dotted.bounds = {90, 20, 130, 114};
-        table.stems = {marked, dotted};
-
-        SettleStaccatoDots(table);
-        EXPECT_EQ(table.stems[1].dots, test.dotStays ? 1 : 0);
-        EXPECT_EQ(table.stems[0].marks[StemMark::StaccatoAbove].has_value(), !test.dotStays);
+        m_table.stems = {next, dotted};
     }
+
+    CLocStem& Next() { return m_table.stems[0]; }
+    CLocStem& Dotted() { return m_table.stems[1]; }
+    void PlaceDot(int left) { Dotted().notes[0].dotsRect = {left, 100, left + 6, 106}; }
+
+    CStaffStemTable m_table;
+};
+
+TEST_F(ClaimedDots, ADotThatIsAlsoAStaccatoGoesToTheChordWhoseMiddleItMarks)
+{
+    struct TCase {
+        const char* name;
+        int left;
+        bool dotStays;
+    };
+    for (const TCase& test : {TCase{"over the next head", 137, false}, TCase{"off its middle", 124, true}}) {
+        SCOPED_TRACE(test.name);
+        SetUp();
+        PlaceDot(test.left);
+        Next().marks[StemMark::StaccatoAbove] = Dotted().notes[0].dotsRect;
+        SettleClaimedDots(m_table);
+        EXPECT_EQ(Dotted().dots, test.dotStays ? 1 : 0);
+        EXPECT_EQ(Next().marks[StemMark::StaccatoAbove].has_value(), !test.dotStays);
+    }
+}
+
+TEST_F(ClaimedDots, APieceOfTheNextChordsAccidentalIsNoDot)
+{
+    PlaceDot(122);
+    Next().notes[0].accidental = Accidental::Natural;
+    Next().notes[0].accidentalRect = {118, 96, 128, 140};
+    SettleClaimedDots(m_table);
+    EXPECT_EQ(Dotted().dots, 0);
+
+    SetUp();
+    PlaceDot(116);
+    Next().notes[0].accidental = Accidental::Natural;
+    Next().notes[0].accidentalRect = {120, 110, 128, 140};
+    SettleClaimedDots(m_table);
+    EXPECT_EQ(Dotted().dots, 1);
 }
 
 } // namespace
