@@ -1,15 +1,18 @@
 // The lengths of the notes of a recognised page, and the dots that could be either an augmentation dot or a staccato.
-#include "images/gear.h"
+#include "base/prompts.h"
+#include "base/worker_progress.h"
 #include "model/score/measure.h"
 #include "model/score/part.h"
 #include "model/score/score.h"
+#include "model/score/score_document.h"
 #include "model/score/staff.h"
 #include "model/score/system_manager.h"
 #include "model/symbols/notes/stem_chunk.h"
 #include "model/symbols/notes/vertical_event_chunk.h"
 #include "recognition/notes/note_passes.h"
 #include "recognition/notes/stem_table.h"
-#include "recognition/run/page_recognizer.h"
+#include "recognition/run/recog_score.h"
+#include "recognition/run/recog_session.h"
 
 #include "tests/support/files.h"
 
@@ -18,33 +21,54 @@
 namespace notavio {
 namespace {
 
-// Per bar, each chord as its note value ("4" a quarter), a dot for each dot and a "g" before a grace note.
-std::vector<std::string> ReadLengths(const char* name)
+// Per bar of the page's first staff, what `describe` makes of each stem, one after the other.
+template <class TDescribe>
+std::vector<std::string> DescribeBars(const char* name, TDescribe describe)
 {
-    CGear holder;
+    CRecogList list;
+    EXPECT_TRUE(list.AddFile(TestData(std::string("pages/") + name)));
     const TRecogOptions options{.readText = false};
-    CProgress progress;
-    const std::string file = TestData(std::string("pages/") + name);
-    EXPECT_TRUE(holder.LoadPage(file, 1));
-    CPageRecognizer recognizer(CRecogItem{file, 1}, holder, options, progress);
-    CResult<TRecognizedPage> page = recognizer.RecognizePage();
-    EXPECT_TRUE(page);
+    CSilentPrompts prompts;
+    CWorkerProgress progress(1);
+    TRecogResult result = CRecogSession(list, options, prompts, progress).Run();
+    CScoreDocument document;
+    CProgress merging;
+    const std::unique_ptr<CScore> score = MergeIntoScore(result, document, options, merging);
     std::vector<std::string> bars;
-    if (!page)
+    if (!score || score->GetParts().empty())
         return bars;
-    const CStaff& staff = *page->score->GetParts().front()->GetSystemManager().GetStaves().front();
+    const CStaff& staff = *score->GetParts().front()->GetSystemManager().GetStaves().front();
     for (const auto& measure : staff.GetMeasures()) {
         std::string bar;
-        for (const CVerticalEventChunk* event : measure->GetVerticalEvents()) {
-            for (const CStemChunk* stem : event->GetStems()) {
-                const int value = 1 << (static_cast<int>(stem->GetValue()) - static_cast<int>(NoteValue::Whole));
-                bar += (bar.empty() ? "" : " ") + std::string(event->IsGrace() ? "g" : "") + std::to_string(value) +
-                       std::string(stem->GetDots(), '.');
-            }
-        }
+        for (const CVerticalEventChunk* event : measure->GetVerticalEvents())
+            for (const CStemChunk* stem : event->GetStems())
+                bar += (bar.empty() ? "" : " ") + describe(*event, *stem);
         bars.push_back(bar);
     }
     return bars;
+}
+
+std::string ValueOf(const CStemChunk& stem)
+{
+    return std::to_string(1 << (static_cast<int>(stem.GetValue()) - static_cast<int>(NoteValue::Whole)));
+}
+
+// Each chord as its note value ("4" a quarter), a dot for each dot and a "g" before a grace note.
+std::vector<std::string> ReadLengths(const char* name)
+{
+    return DescribeBars(name, [](const CVerticalEventChunk& event, const CStemChunk& stem) {
+        return std::string(event.IsGrace() ? "g" : "") + ValueOf(stem) + std::string(stem.GetDots(), '.');
+    });
+}
+
+// Each chord as its onset in eighths, its value and its number of notes: "2:4x3".
+std::vector<std::string> ReadOnsets(const char* name)
+{
+    return DescribeBars(name, [](const CVerticalEventChunk&, const CStemChunk& stem) {
+        constexpr int kEighthTicks = kWholeTicks / 8;
+        return std::to_string(stem.GetTime() / kEighthTicks) + ":" + ValueOf(stem) + "x" +
+               std::to_string(stem.GetNotes().size());
+    });
 }
 
 TEST(RecognizedRhythm, ScalesWithLedgersAccidentalsDotsFlagsBeamsAndGraceNotesKeepTheirLengths)
@@ -56,6 +80,14 @@ TEST(RecognizedRhythm, ScalesWithLedgersAccidentalsDotsFlagsBeamsAndGraceNotesKe
                                      "16 16 16 16 16 16 16 16 4. 8", "8 8 8 8 2", "4 8. 16 8 8 4", "16 16 16 16 8 8 2",
                                      // Above the staff, and before a head left of its stem.
                                      "g8 4 g8 4 g8 2"));
+}
+
+TEST(RecognizedRhythm, TwoVoicesOnAStaffSoundTogetherAndAChordWithASecondIsOneStem)
+{
+    EXPECT_THAT(ReadOnsets("voices.tif"),
+                testing::ElementsAre("0:4x1 0:2x1 2:4x1 4:4x1 4:2x1 6:4x1", "0:4x2 2:4x3 4:4x2 6:4x3",
+                                     "0:8x1 0:4x1 1:8x1 2:8x1 2:4x1 3:8x1 4:2x1 4:2x1",
+                                     "0:4x1 0:4x1 2:4x1 2:4x1 4:4x1 4:4x1 6:4x1 6:4x1"));
 }
 
 // Two chords: the dotted one with its heads ending at 110 and a dot 6 pixels wide in the rows of its head, and the next
