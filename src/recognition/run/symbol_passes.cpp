@@ -6,6 +6,7 @@
 #include "recognition/locator/loc_exc.h"
 #include "recognition/locator/symbol_locator.h"
 #include "recognition/marks/octave_lines.h"
+#include "recognition/marks/sign_passes.h"
 #include "recognition/notes/multi_rest_detector.h"
 #include "recognition/notes/note_passes.h"
 #include "recognition/notes/tab_digits.h"
@@ -42,6 +43,7 @@ void OnEachStaff(TPageState& page, IProgress& progress)
 constexpr TPass kPasses[] = {
     RecognizePageText,
     OnPage<FindSignatures>,
+    ScanSymbols,
     OnEachStaff<FindMultiMeasureRests>,
     OnEachStaff<LoadStaffStems>,
     OnPage<ShareCrossStaffStems>,
@@ -52,10 +54,12 @@ constexpr TPass kPasses[] = {
     OnPage<ReadTabDigits>,
     OnPage<FindOctaveLines>,
     OnPage<EraseLocatedSymbols>,
+    RecheckSigns,
     // From here on the page is whole again.
     OnPage<SwapSavedPage>,
     OnPage<AddNoteFindings>,
     OnPage<LocateArcs>,
+    OnPage<DropTextDynamics>,
 };
 
 } // namespace

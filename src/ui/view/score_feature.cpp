@@ -16,6 +16,7 @@
 #include "ui/view/notavio4_view.h"
 #include "ui/view/print_commands.h"
 #include "ui/view/properties_command.h"
+#include "ui/view/staff_properties_command.h"
 #include "ui/view/structure_commands.h"
 #include "ui/view/text_styles_command.h"
 #include "ui/view/transpose_command.h"
@@ -139,6 +140,7 @@ void AddScoreFeature(CWorkspace& workspace)
     AddFormatCommand(workspace.Commands());
     AddStructureCommands(workspace.Commands());
     AddTextStylesCommand(workspace.Commands());
+    AddStaffPropertiesCommand(workspace.Commands());
 }
 
 void RecoverScores(CWorkspace& workspace)
