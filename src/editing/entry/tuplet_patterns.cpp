@@ -11,9 +11,9 @@ namespace {
 
 constexpr char kNoteBase = 0x40;
 constexpr char kRestBase = 0x60;
-constexpr std::array<const char*, 9> kValueWords{"double", "whole",     "half", "quarter", "eighth",
-                                                 "sixteenth", "32nd", "64th", "128th"};
-constexpr std::array<const char*, 7> kTupletNames{"duplets", "triplets", "quadruplets", "quintuplets",
+constexpr std::array<const char*, 9> kValueWords{"double",    "whole", "half", "quarter", "eighth",
+                                                 "sixteenth", "32nd",  "64th", "128th"};
+constexpr std::array<const char*, 7> kTupletNames{"duplets",    "triplets",   "quadruplets", "quintuplets",
                                                   "sextuplets", "septuplets", "octuplets"};
 
 } // namespace
