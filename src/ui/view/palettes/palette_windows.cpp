@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QMainWindow>
 #include <QMenu>
 #include <QScreen>
 
@@ -155,11 +156,14 @@ void CPaletteSet::ShowAll(bool show)
 
 void CPaletteSet::LoadDefaultPositions()
 {
-    const QRect work = GetWorkArea();
+    // Counted from the top left of the window's documents, so that no palette covers its menus and tool bars.
+    QPoint origin = GetWorkArea().topLeft();
+    const auto* window = qobject_cast<const QMainWindow*>(m_mainWindow.data());
+    if (window && window->isVisible() && window->centralWidget())
+        origin = window->centralWidget()->mapToGlobal(QPoint(0, 0));
     for (int index = 0; index < kPaletteCount; ++index) {
         const TPaletteInfo& info = GetPaletteInfo(index);
-        m_placements[index] =
-            PackPlacement(QPoint(info.defaultPlace.x, info.defaultPlace.y) + work.topLeft(), info.shown);
+        m_placements[index] = PackPlacement(QPoint(info.defaultPlace.x, info.defaultPlace.y) + origin, info.shown);
     }
 }
 
