@@ -24,11 +24,6 @@ namespace notavio {
 
 namespace {
 
-// Bars are made wide enough for their busiest measure, and then given some air.
-constexpr int kMinBarWidth = CSystem::kDefaultWidth;
-constexpr int kWidthPerColumn = 1800;
-constexpr int kMaxBarWidth = 40000;
-constexpr int kWidthPercent = 125;
 constexpr int kMidiKeyCount = 128; // MusicXML counts them from 1.
 
 long long Reduce(long long& numerator, long long& denominator)
@@ -296,13 +291,7 @@ void CMusicXmlReader::Finish()
     }
     range.Step();
 
-    for (const auto& bar : grid.GetSystems()) {
-        std::size_t columns = 0;
-        for (const CMeasure* measure : bar->GetMeasures())
-            columns = std::max(columns, measure->GetVerticalEvents().size());
-        const int width = std::clamp(static_cast<int>(columns) * kWidthPerColumn, kMinBarWidth, kMaxBarWidth);
-        bar->ChangeWidth(*m_transaction, width * kWidthPercent / 100);
-    }
+    grid.RebuildLayouts(*m_transaction);
     range.Step();
     m_score.Reformat(m_part);
     range.Step();
