@@ -22,16 +22,16 @@ namespace {
 
 // In staff spaces. A quarter note gets the room of kQuarterRoom, and each doubling of a length multiplies it by
 // 2^kRoomExponent, so that a half note gets about half as much again and an eighth about a third less.
-constexpr double kQuarterRoom = 3.4;
+constexpr double kQuarterRoom = 4.2;
 constexpr double kRoomExponent = 0.6;
-constexpr double kLeastRoom = 1.2;
+constexpr double kLeastRoom = 1.6;
 // A grace note takes little more than its head.
 constexpr double kGraceRoom = 1.1;
 // Between the barline or the signs and the first head, and between the last symbol and the end barline.
 constexpr double kStartRoom = 1.1;
 constexpr double kEndRoom = 0.9;
 // Between the ink of neighbouring columns on one staff, and between two syllables.
-constexpr double kInkGap = 0.35;
+constexpr double kInkGap = 0.5;
 constexpr double kLyricGap = 0.6;
 // A dot and the gap before it.
 constexpr double kDotRoom = 0.55;
