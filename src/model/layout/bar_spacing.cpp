@@ -54,8 +54,8 @@ struct TColumnKey {
 struct TStaffEvent {
     CVerticalEventChunk* event = nullptr;
     TColumnKey key;
-    int left = 0;  // Ink left of the event's x.
-    int right = 0; // Ink right of it.
+    int left = 0;               // Ink left of the event's x.
+    int right = 0;              // Ink right of it.
     bool isMeasureRest = false; // Stands in the middle of the bar, apart from the columns.
 };
 
@@ -83,7 +83,8 @@ TStaffColumns DescribeStaff(CMeasure& measure)
             continue;
         const int headWidth = HeadWidth(staff.staffSpace, event->IsGrace());
         const auto members = event->GetMembers();
-        staff.events.push_back({event, {event->GetTimeBeforeCorrection(), 0},
+        staff.events.push_back({event,
+                                {event->GetTimeBeforeCorrection(), 0},
                                 event->GetMaxAccidentalWidth() * headWidth / kQuartersPerHead,
                                 GetRightInk(*event, staff.staffSpace),
                                 std::ranges::all_of(members, &CDurationChunk::IsMeasureRest)});

@@ -111,8 +111,10 @@ TEST_F(BarSpacing, CentresMeasureRestsAndCarriesOtherSymbolsAlong)
 {
     CTestScore score({"treble 4/4 c5/4 c5 c5 c5", "bass r/1"});
     CMeasure& measure = score.Measure(0);
-    const int between = (measure.GetVerticalEvents()[1]->GetPosition() + measure.GetVerticalEvents()[2]->GetPosition()) / 2;
-    const CDynaSymbolChunk& mark = *CDynaSymbolChunk::Create(score.GetTransaction(), measure, DynamicsKind::MF, between);
+    const int between =
+        (measure.GetVerticalEvents()[1]->GetPosition() + measure.GetVerticalEvents()[2]->GetPosition()) / 2;
+    const CDynaSymbolChunk& mark =
+        *CDynaSymbolChunk::Create(score.GetTransaction(), measure, DynamicsKind::MF, between);
     score.FlushChanges();
     Space(score);
 
