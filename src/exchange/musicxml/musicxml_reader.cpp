@@ -17,6 +17,7 @@
 #include "model/symbols/barline_chunk.h"
 #include "model/symbols/clef_chunk.h"
 #include "model/symbols/notes/vertical_event_chunk.h"
+#include "model/symbols/spanners/tuplet_chunk.h"
 
 #include <numeric>
 
@@ -292,6 +293,16 @@ void CMusicXmlReader::Finish()
     range.Step();
 
     grid.RebuildLayouts(*m_transaction);
+    // Tuplets go where their stems point, clear of the notes.
+    std::vector<CTupletChunkData*> tuplets;
+    for (const auto& staff : grid.GetStaves()) {
+        for (const auto& spanner : staff->GetSpanners()) {
+            if (auto* tuplet = dynamic_cast<CTupletChunkData*>(spanner.get()))
+                tuplets.push_back(tuplet);
+        }
+    }
+    for (CTupletChunkData* tuplet : tuplets)
+        tuplet->PlaceOnStemSide(*m_transaction);
     range.Step();
     m_score.Reformat(m_part);
     range.Step();
