@@ -16,6 +16,7 @@
 #include "model/score/system_manager.h"
 #include "model/symbols/barline_chunk.h"
 #include "model/symbols/clef_chunk.h"
+#include "model/symbols/dyna_symbol_chunk.h"
 #include "model/symbols/notes/vertical_event_chunk.h"
 #include "model/symbols/spanners/tuplet_chunk.h"
 
@@ -303,9 +304,29 @@ void CMusicXmlReader::Finish()
     }
     for (CTupletChunkData* tuplet : tuplets)
         tuplet->PlaceOnStemSide(*m_transaction);
+    LowerMarksUnderNotes();
     range.Step();
     m_score.Reformat(m_part);
     range.Step();
+}
+
+// A dynamics mark below the staff goes down as far as the notes that it stands under reach.
+void CMusicXmlReader::LowerMarksUnderNotes()
+{
+    constexpr int kGlyphHeight = 5 * kFinePerStep; // From the mark's place to the top of its letters, with a gap.
+    for (const auto& staff : m_part->GetSystemManager().GetStaves()) {
+        for (const auto& measure : staff->GetMeasures()) {
+            for (CDynaSymbolChunk* mark : measure->ListChunks<CDynaSymbolChunk>(tag::kDynamics)) {
+                const int y = WithoutStaffFine(mark->GetY());
+                const CVerticalEventChunk* event = measure->FindNearestVerticalEvent(mark->GetPosition(), Side::Right);
+                if (y >= WithoutStaffFine(FineOfStep(0)) || !event || !event->HasVoices())
+                    continue;
+                const int clear = WithoutStaffFine(event->GetBottom()) - kGlyphHeight;
+                if (clear < y)
+                    mark->ChangePitch(*m_transaction, (mark->GetY() & kFineSelectorMask) | clear);
+            }
+        }
+    }
 }
 
 } // namespace notavio

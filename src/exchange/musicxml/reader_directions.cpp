@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kMaxEndingNumber = 32;
 // Where marks that the file puts below the staff stand, in fine units: clear of the notes just under it.
-constexpr int kDynamicsBelowY = FineOfStep(-6);
+constexpr int kDynamicsBelowY = FineOfStep(-7);
 constexpr int kHairpinBelowY = FineOfStep(-6);
 
 // "1, 2" and "1 2" both name the first two endings.

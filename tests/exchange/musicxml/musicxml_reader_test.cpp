@@ -377,17 +377,22 @@ TEST(MusicXmlReader, PutsDynamicsAndHairpinsBelowTheStaffWhereTheFileSays)
     const auto direction = [](const std::string& placement, const std::string& type) {
         return "<direction" + placement + "><direction-type>" + type + "</direction-type></direction>";
     };
-    const CImported imported(Score(
-        Part("<measure>" + std::string(kQuarters) + direction(" placement=\"below\"", "<dynamics><p/></dynamics>") +
-             direction(" placement=\"below\"", "<wedge type=\"crescendo\"/>") + Note("C5", 1, "quarter") +
-             Note("D5", 1, "quarter") + direction("", "<wedge type=\"stop\"/>") +
-             direction(" placement=\"above\"", "<dynamics><f/></dynamics>") + Note("E5", 2, "half") + "</measure>")));
+    const CImported imported(Score(Part(
+        "<measure>" + std::string(kQuarters) + direction(" placement=\"below\"", "<dynamics><p/></dynamics>") +
+        direction(" placement=\"below\"", "<wedge type=\"crescendo\"/>") + Note("C5", 1, "quarter") +
+        Note("D5", 1, "quarter") + direction("", "<wedge type=\"stop\"/>") +
+        direction(" placement=\"above\"", "<dynamics><f/></dynamics>") + Note("E5", 2, "half") + "</measure><measure>" +
+        direction(" placement=\"below\"", "<dynamics><p/></dynamics>") + Note("E3", 4, "whole") + "</measure>")));
     ASSERT_TRUE(imported.Status());
     const auto marks = imported.Measure(0).ListChunks<CDynaSymbolChunk>(tag::kDynamics);
     ASSERT_EQ(marks.size(), 2U);
     const auto heightOf = [](const CDynaSymbolChunk* mark) { return StepOf(FromFine(mark->GetY())); };
     EXPECT_LT(heightOf(marks[0]), 0);
     EXPECT_GT(heightOf(marks[1]), 8);
+    // Under a low note the mark goes lower still.
+    const CDynaSymbolChunk* underLowNote = imported.Measure(1).ListChunks<CDynaSymbolChunk>(tag::kDynamics).at(0);
+    EXPECT_LE(heightOf(underLowNote) + 5, StepOf(FromFine(imported.Measure(1).GetVerticalEvents()[0]->GetBottom())));
+    EXPECT_LT(heightOf(underLowNote), heightOf(marks[0]));
     const auto& spanners = imported.Measure(0).GetStaff()->GetSpanners();
     ASSERT_EQ(spanners.size(), 1U);
     EXPECT_LT(StepOf(FromFine(spanners.front()->GetPlacement())), 0);

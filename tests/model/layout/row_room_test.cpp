@@ -24,8 +24,7 @@ TEST(RowRoom, GrowsAboveAStaffForHighNotesAndTuplets)
     CTestScore bracketed({"treble 4/4 c5/1", "treble c5/8 d5 e5 f5/4 g5 a5"});
     CTupletChunkData& tuplet = *CTupletChunkData::Create(
         bracketed.GetTransaction(), bracketed.Measure(0, 1), bracketed.Event(0, 0, 1).GetPosition() - 1,
-        bracketed.Measure(0, 1), bracketed.Event(0, 2, 1).GetPosition() + 1, CTupletChunkData::MakeLabel({3, 2}),
-        0);
+        bracketed.Measure(0, 1), bracketed.Event(0, 2, 1).GetPosition() + 1, CTupletChunkData::MakeLabel({3, 2}), 0);
     tuplet.SetHeightUndoable(bracketed.GetTransaction(), SpannerEnd::Start, FineOfStep(24));
     tuplet.SetHeightUndoable(bracketed.GetTransaction(), SpannerEnd::End, FineOfStep(24));
 
