@@ -81,6 +81,7 @@ TStaffColumns DescribeStaff(CMeasure& measure)
     for (CVerticalEventChunk* event : measure.GetVerticalEvents()) {
         if (event->GetMeasure() != &measure || !event->HasVoices())
             continue;
+        event->LayoutVoices();
         const int headWidth = HeadWidth(staff.staffSpace, event->IsGrace());
         const auto members = event->GetMembers();
         staff.events.push_back({event,
