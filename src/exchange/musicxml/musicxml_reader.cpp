@@ -18,6 +18,7 @@
 #include "model/symbols/clef_chunk.h"
 #include "model/symbols/dyna_symbol_chunk.h"
 #include "model/symbols/notes/vertical_event_chunk.h"
+#include "model/symbols/spanners/dynamics_chunk.h"
 #include "model/symbols/spanners/tuplet_chunk.h"
 
 #include <numeric>
@@ -305,6 +306,7 @@ void CMusicXmlReader::Finish()
     for (CTupletChunkData* tuplet : tuplets)
         tuplet->PlaceOnStemSide(*m_transaction);
     LowerMarksUnderNotes();
+    StartHairpinsAfterMarks();
     range.Step();
     m_score.Reformat(m_part);
     range.Step();
@@ -324,6 +326,37 @@ void CMusicXmlReader::LowerMarksUnderNotes()
                 const int clear = WithoutStaffFine(event->GetBottom()) - kGlyphHeight;
                 if (clear < y)
                     mark->ChangePitch(*m_transaction, (mark->GetY() & kFineSelectorMask) | clear);
+            }
+        }
+    }
+}
+
+// A hairpin that begins where a dynamics mark stands begins after it instead, level with its letters.
+void CMusicXmlReader::StartHairpinsAfterMarks()
+{
+    for (const auto& staff : m_part->GetSystemManager().GetStaves()) {
+        std::vector<CHairpinChunkData*> hairpins;
+        for (const auto& spanner : staff->GetSpanners()) {
+            if (auto* hairpin = dynamic_cast<CHairpinChunkData*>(spanner.get()))
+                hairpins.push_back(hairpin);
+        }
+        for (CHairpinChunkData* hairpin : hairpins) {
+            CLongChunkEnd* start = hairpin->GetStartMarker();
+            CMeasure* measure = start ? start->GetMeasure() : nullptr;
+            if (!measure)
+                continue;
+            for (const CDynaSymbolChunk* mark : measure->ListChunks<CDynaSymbolChunk>(tag::kDynamics)) {
+                // Both stand before the same notes.
+                if (measure->FindNearestVerticalEvent(mark->GetPosition(), Side::Right) !=
+                    measure->FindNearestVerticalEvent(start->GetPosition(), Side::Right))
+                    continue;
+                const int room = (mark->GetWidth() + 1) * measure->GetLineDistance();
+                const CLongChunkEnd* end = hairpin->GetEndMarker();
+                const int limit = end && end->GetMeasure() == measure ? end->GetPosition() - 1 : kMeasureSpan - 1;
+                const int x = mark->GetPosition() + Scale(room, kMeasureSpan, measure->GetNoteAreaWidth());
+                start->SetPositionUndoable(*m_transaction, std::min(std::max(x, start->GetPosition()), limit));
+                hairpin->ChangeBasePitch(*m_transaction, mark->GetY() - kFinePerStep);
+                break;
             }
         }
     }

@@ -258,6 +258,7 @@ private:
     void ReadDirection(const CQxXmlElement& direction);
     void ReadWedge(const CQxXmlElement& wedge, CMeasure& measure, int voice, bool below);
     void LowerMarksUnderNotes();
+    void StartHairpinsAfterMarks();
     void ReadDynamics(const CQxXmlElement& dynamics, CMeasure& measure, int x, bool below);
     void ReadPedal(const CQxXmlElement& pedal, CMeasure& measure);
     void ReadBarline(const CQxXmlElement& barline);

@@ -396,6 +396,10 @@ TEST(MusicXmlReader, PutsDynamicsAndHairpinsBelowTheStaffWhereTheFileSays)
     const auto& spanners = imported.Measure(0).GetStaff()->GetSpanners();
     ASSERT_EQ(spanners.size(), 1U);
     EXPECT_LT(StepOf(FromFine(spanners.front()->GetPlacement())), 0);
+    // The hairpin that begins with the first mark begins after it.
+    EXPECT_GT(spanners.front()->GetStartMarker()->GetPosition(), marks[0]->GetPosition());
+    EXPECT_LT(spanners.front()->GetStartMarker()->GetPosition(),
+              imported.Measure(0).GetVerticalEvents()[1]->GetPosition());
 }
 
 TEST(MusicXmlReader, SpacesTheBarsItReads)

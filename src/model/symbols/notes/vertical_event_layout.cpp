@@ -24,8 +24,8 @@ bool HeadsCollide(const CStemChunk& up, const CStemChunk& down)
 // A unison of heads that look alike is printed once, with a stem on each side.
 bool SharesHeads(const CStemChunk& up, const CStemChunk& down)
 {
-    const bool overlap = up.GetLowestPosition() <= down.GetHighestPosition() &&
-                         down.GetLowestPosition() <= up.GetHighestPosition();
+    const bool overlap =
+        up.GetLowestPosition() <= down.GetHighestPosition() && down.GetLowestPosition() <= up.GetHighestPosition();
     return overlap && up.CanShareHeadsWith(down);
 }
 

@@ -1,6 +1,7 @@
 // How the voices of one column of a measure share its room: a stem-up chord that would touch a stem-down chord a second
 // away, or cross it, moves a head to the right unless the two can share their heads, and the accidentals of all the
-// column's notes are stacked in columns to the left so that none of them touch. Offsets are in quarters of a head width.
+// column's notes are stacked in columns to the left so that none of them touch. Offsets are in quarters of a head
+// width.
 #pragma once
 
 namespace notavio {
