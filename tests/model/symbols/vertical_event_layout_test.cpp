@@ -1,5 +1,6 @@
 #include "model/symbols/notes/vertical_event_layout.h"
 
+#include "model/symbols/notes/beam_chunk.h"
 #include "tests/support/test_score.h"
 
 #include <gmock/gmock.h>
@@ -52,6 +53,35 @@ TEST(VerticalEventLayout, MovesTheUpperVoiceRightWhereTheVoicesTouch)
         event.LayoutVoices();
         EXPECT_EQ(event.GetStem(0)->GetColumnOffset(), test.expectedOffset) << test.staff;
         EXPECT_EQ(event.GetStem(1)->GetColumnOffset(), 0) << test.staff;
+    }
+}
+
+TEST(VerticalEventLayout, MovesARestOffTheBeamOfItsVoice)
+{
+    for (const bool down : {false, true}) {
+        CTestScore score({down ? "treble 4/4 c6/8 r c6 r/8 r/4 r/2" : "treble 4/4 c4/8 r c4 r/8 r/4 r/2"});
+        CBeamChunkData& beam = *CBeamChunkData::Create(score.GetTransaction(), score.Staff());
+        for (const int index : {0, 2}) {
+            CStemChunk& stem = *score.Event(0, index).GetStem(0);
+            stem.ChangeStemHeight(score.GetTransaction(), (down ? -7 : 7) * kFinePerStep);
+            beam.Associate(score.GetTransaction(), stem);
+        }
+        beam.AutoPlace(score.GetTransaction());
+        score.FlushChanges();
+        CVerticalEventChunk& middle = score.Event(0, 1);
+        middle.LayoutVoices();
+        const auto& rest = static_cast<const CRestChunk&>(*middle.GetMember(0));
+        const int beamEnd =
+            WithoutStaffFine(down ? score.Event(0, 0).GetStem(0)->GetBottom() : score.Event(0, 0).GetStem(0)->GetTop());
+        if (down)
+            EXPECT_GT(WithoutStaffFine(rest.GetBottom()), beamEnd);
+        else
+            EXPECT_LT(WithoutStaffFine(rest.GetTop()), beamEnd);
+        EXPECT_EQ((rest.GetShownPitch() - rest.GetBasePitch()) % 2, 0);
+        // A rest that no beam passes keeps its place.
+        const auto& free = static_cast<const CRestChunk&>(*score.Event(0, 3).GetMember(0));
+        score.Event(0, 3).LayoutVoices();
+        EXPECT_EQ(free.GetShownPitch(), free.GetBasePitch());
     }
 }
 

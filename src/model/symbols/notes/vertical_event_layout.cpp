@@ -1,6 +1,7 @@
 #include "model/symbols/notes/vertical_event_layout.h"
 
 #include "model/symbols/notes/note_chunk.h"
+#include "model/symbols/notes/rest_chunk.h"
 #include "model/symbols/notes/stem_chunk.h"
 #include "model/symbols/notes/vertical_event_chunk.h"
 
@@ -68,6 +69,7 @@ void CVerticalEventLayout::Run()
 {
     PlaceVoices();
     StackAccidentals();
+    KeepRestsOffBeams();
 }
 
 void CVerticalEventLayout::PlaceVoices()
@@ -118,6 +120,56 @@ void CVerticalEventLayout::StackAccidentals()
         for (const TStackedSign* sign : column.signs)
             sign->note->SetAccidentalColumn(right);
         right += column.width;
+    }
+}
+
+namespace {
+
+// The stem of the voice next to an event in one direction, within the measure; null at a rest or a gap.
+const CStemChunk* FindNeighbourStem(const CVerticalEventChunk& event, int voice, bool next)
+{
+    for (const CVerticalEventChunk* other = next ? event.GetNext(true) : event.GetPrevious(true); other;
+         other = next ? other->GetNext(true) : other->GetPrevious(true)) {
+        if (const CDurationChunk* member = other->GetMember(voice))
+            return dynamic_cast<const CStemChunk*>(member);
+    }
+    return nullptr;
+}
+
+// In fine units: the end of the stem that touches the beam.
+int GetBeamEnd(const CStemChunk& stem)
+{
+    return WithoutStaffFine(stem.IsStemDown() ? stem.GetBottom() : stem.GetTop());
+}
+
+} // namespace
+
+void CVerticalEventLayout::KeepRestsOffBeams()
+{
+    constexpr int kClearance = 3 * kFinePerStep; // The beam's thickness and a gap.
+    constexpr int kStepsPerSpace = 2;
+    for (CDurationChunk* member : m_event.GetMembers()) {
+        auto* rest = dynamic_cast<CRestChunk*>(member);
+        if (!rest)
+            continue;
+        rest->SetShownShift(0);
+        const CStemChunk* before = FindNeighbourStem(m_event, rest->GetVoice(), false);
+        const CStemChunk* after = FindNeighbourStem(m_event, rest->GetVoice(), true);
+        if (!before || !after || !before->GetBeam() || before->GetBeam() != after->GetBeam() ||
+            before->IsStemDown() != after->IsStemDown())
+            continue;
+        const int from = before->GetVerticalEvent()->GetPosition();
+        const int to = after->GetVerticalEvent()->GetPosition();
+        if (to <= from)
+            continue;
+        const int beam = GetBeamEnd(*before) + static_cast<int>(std::int64_t{GetBeamEnd(*after) - GetBeamEnd(*before)} *
+                                                                (m_event.GetPosition() - from) / (to - from));
+        const int overlap = before->IsStemDown() ? beam + kClearance - WithoutStaffFine(rest->GetBottom())
+                                                 : WithoutStaffFine(rest->GetTop()) - (beam - kClearance);
+        if (overlap <= 0)
+            continue;
+        const int spaces = (overlap + kStepsPerSpace * kFinePerStep - 1) / (kStepsPerSpace * kFinePerStep);
+        rest->SetShownShift((before->IsStemDown() ? 1 : -1) * spaces * kStepsPerSpace);
     }
 }
 

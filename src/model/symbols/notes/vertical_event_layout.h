@@ -17,6 +17,7 @@ public:
 private:
     void PlaceVoices();
     void StackAccidentals();
+    void KeepRestsOffBeams();
 
     CVerticalEventChunk& m_event;
 };
