@@ -25,7 +25,6 @@
 #include "model/symbols/time_signature_chunk.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace notavio {
 
@@ -83,17 +82,17 @@ CMidiNote* GetNoteTwin(const CNoteBaseChunk* chunk)
 void SyncTies(CNoteBaseChunk& chunk, CMidiNote& note)
 {
     CMidiNote* next = GetNoteTwin(chunk.GetNextTiedNote());
-    if (next && (next->GetKey() != note.GetKey() ||
-                 !MidiNotesMeet(note.GetTime() + note.GetDuration(), note.GetMeasure(), next->GetTime(),
-                                next->GetMeasure())))
+    if (next &&
+        (next->GetKey() != note.GetKey() ||
+         !MidiNotesMeet(note.GetTime() + note.GetDuration(), note.GetMeasure(), next->GetTime(), next->GetMeasure())))
         next = nullptr;
     note.SetNextTie(next);
     note.SetNextPiece(nullptr);
 
     CMidiNote* prev = GetNoteTwin(chunk.GetPrevTiedNote());
-    if (prev && (prev->GetKey() != note.GetKey() ||
-                 !MidiNotesMeet(prev->GetTime() + prev->GetDuration(), prev->GetMeasure(), note.GetTime(),
-                                note.GetMeasure())))
+    if (prev &&
+        (prev->GetKey() != note.GetKey() ||
+         !MidiNotesMeet(prev->GetTime() + prev->GetDuration(), prev->GetMeasure(), note.GetTime(), note.GetMeasure())))
         prev = nullptr;
     note.SetPrevTie(prev);
     note.SetPrevPiece(nullptr);
@@ -106,18 +105,10 @@ CMidiTrackEvent* SyncSingleEvent(CMidiChunk& chunk, CMidiMeasure& measure)
     std::unique_ptr<CMidiTrackEvent> event;
     bool takesInstrument = true;
     switch (chunk.GetTag()) {
-    case tag::kChannelPressure:
-        event = std::make_unique<CMidiChannelPressure>(id, record.data2);
-        break;
-    case tag::kKeyPressure:
-        event = std::make_unique<CMidiKeyPressure>(id, record.data2, record.data1);
-        break;
-    case tag::kPitchBend:
-        event = std::make_unique<CMidiPitchBend>(id, record.data2);
-        break;
-    case tag::kProgramChange:
-        event = std::make_unique<CMidiProgramChange>(id, record.data1 & 0xFF);
-        break;
+    case tag::kChannelPressure: event = std::make_unique<CMidiChannelPressure>(id, record.data2); break;
+    case tag::kKeyPressure: event = std::make_unique<CMidiKeyPressure>(id, record.data2, record.data1); break;
+    case tag::kPitchBend: event = std::make_unique<CMidiPitchBend>(id, record.data2); break;
+    case tag::kProgramChange: event = std::make_unique<CMidiProgramChange>(id, record.data1 & 0xFF); break;
     case tag::kMetaEvent: {
         event = CreateMidiEvent(id, MidiStatus::Meta, record.number);
         auto* meta = dynamic_cast<CMidiMetaEvent*>(event.get());
@@ -135,8 +126,7 @@ CMidiTrackEvent* SyncSingleEvent(CMidiChunk& chunk, CMidiMeasure& measure)
         takesInstrument = false;
         break;
     }
-    default:
-        return nullptr;
+    default: return nullptr;
     }
     if (takesInstrument)
         TakeVoiceInstrument(measure, *event, record.channel);
@@ -186,6 +176,40 @@ CMidiTrackEvent* SyncLyric(CVerticalEventChunk& event, CMidiMeasure& measure)
     return placed;
 }
 
+// Tempo changes of the staves stand in the conductor's measure, among the events of the song's own.
+void ResyncSystem(CMidiSystem& system)
+{
+    if (CMidiMeasure* conductor = system.GetFirstMeasure()) {
+        std::vector<CMidiTrackEvent*> twins;
+        for (const auto& event : conductor->GetEvents()) {
+            if (event->IsLinked())
+                twins.push_back(event.get());
+        }
+        for (CMidiTrackEvent* event : twins)
+            conductor->RemoveEvent(*event);
+    }
+    for (int track = 1; track < system.GetMeasureSlotCount(); ++track) {
+        CMidiMeasure* measure = system.GetMeasureAt(track);
+        CMeasure* scoreMeasure = measure ? measure->GetScoreMeasure() : nullptr;
+        if (!scoreMeasure)
+            continue;
+        measure->UnlinkEvents();
+        measure->ClearEvents();
+        SyncMeasureToMidi(*scoreMeasure, *measure);
+    }
+}
+
+void RelinkTies(const CMidiSystem& system)
+{
+    for (int track = 1; track < system.GetMeasureSlotCount(); ++track) {
+        const CMidiMeasure* measure = system.GetMeasureAt(track);
+        for (CMidiNote* note : measure ? measure->ListNotes() : std::vector<CMidiNote*>()) {
+            if (auto* chunk = dynamic_cast<CNoteBaseChunk*>(note->GetScoreTwin()))
+                SyncTies(*chunk, *note);
+        }
+    }
+}
+
 void SyncVerticalEvent(CVerticalEventChunk& event, CMidiMeasure& measure)
 {
     for (CDurationChunk* member : event.GetMembers()) {
@@ -228,8 +252,7 @@ CMidiNote* SyncNoteToMidi(CNoteBaseChunk& chunk, CMidiMeasure& measure, CMidiNot
         note->SetTimes(played.start, written.start);
         note->SetDurations(played.length, written.length);
     } else {
-        auto made =
-            std::make_unique<CMidiNote>(measure.GetMidi().NewId(), key, velocity, played.start, played.length);
+        auto made = std::make_unique<CMidiNote>(measure.GetMidi().NewId(), key, velocity, played.start, played.length);
         made->SetOriginalTime(written.start);
         made->SetOriginalDuration(written.length);
         note = &measure.AddEvent(std::move(made));
@@ -244,9 +267,7 @@ CMidiNote* SyncNoteToMidi(CNoteBaseChunk& chunk, CMidiMeasure& measure, CMidiNot
 CMidiTrackEvent* SyncChunkToMidi(CChunk& chunk, CMidiMeasure& measure)
 {
     switch (chunk.GetTag()) {
-    case tag::kVerticalEvent:
-        SyncVerticalEvent(static_cast<CVerticalEventChunk&>(chunk), measure);
-        return nullptr;
+    case tag::kVerticalEvent: SyncVerticalEvent(static_cast<CVerticalEventChunk&>(chunk), measure); return nullptr;
     case tag::kTempoMark:
     case tag::kTempoSymbol:
         if (auto* tempo = dynamic_cast<ITempoChange*>(&chunk))
@@ -351,6 +372,7 @@ bool SyncPartToMidi(CPart& part, CMidiPart& midiPart)
 
 bool BuildMidiFromScore(CScore& score, CMidi& midi)
 {
+    midi.Link(&score);
     midi.RemoveAllParts();
     if (score.GetPartCount() == 0)
         return false;
@@ -383,9 +405,10 @@ void CMidiScoreFollower::OnScoreReplaced(CScore& score)
 
 void CMidiScoreFollower::OnSoundChanged(const TSoundChanges& changes)
 {
-    CScore* score = m_midi.GetScore();
-    if (!score)
+    CScoreDocument* document = m_midi.GetDocument();
+    if (!document)
         return;
+    CScore* score = &document->GetScore();
     std::vector<CMidiMeasure*> twins;
     bool complete = !changes.structure;
     for (CMeasure* measure : changes.measures) {
@@ -400,24 +423,19 @@ void CMidiScoreFollower::OnSoundChanged(const TSoundChanges& changes)
         return;
     }
 
-    // The measures go first, then their neighbours, whose notes may be tied to theirs.
-    std::unordered_set<CMidiMeasure*> seen;
+    // The timing of a bar is worked out across its staves, so the whole bar is built again; then the bars beside it,
+    // whose notes may be tied to its notes.
+    std::vector<CMidiSystem*> systems;
     for (CMidiMeasure* twin : twins) {
-        if (!seen.insert(twin).second)
-            continue;
-        twin->UnlinkEvents();
-        twin->ClearEvents();
-        if (CMeasure* measure = twin->GetScoreMeasure())
-            SyncMeasureToMidi(*measure, *twin);
+        if (std::ranges::find(systems, &twin->GetSystem()) == systems.end())
+            systems.push_back(&twin->GetSystem());
     }
-    for (CMidiMeasure* twin : twins) {
-        for (CMidiMeasure* neighbour : {twin->GetPrev(), twin->GetNext()}) {
-            if (!neighbour || seen.contains(neighbour))
-                continue;
-            for (CMidiNote* note : neighbour->ListNotes()) {
-                if (auto* chunk = dynamic_cast<CNoteBaseChunk*>(note->GetScoreTwin()))
-                    SyncTies(*chunk, *note);
-            }
+    for (CMidiSystem* system : systems)
+        ResyncSystem(*system);
+    for (CMidiSystem* system : systems) {
+        for (CMidiSystem* neighbour : {system->GetPrev(), system->GetNext()}) {
+            if (neighbour && std::ranges::find(systems, neighbour) == systems.end())
+                RelinkTies(*neighbour);
         }
     }
     m_midi.SyncPending(true);

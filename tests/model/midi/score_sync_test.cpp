@@ -1,0 +1,251 @@
+#include "model/midi/channel_events.h"
+#include "model/midi/meta_events.h"
+#include "model/midi/midi.h"
+#include "model/midi/midi_measure.h"
+#include "model/midi/midi_note.h"
+#include "model/midi/midi_part.h"
+#include "model/midi/midi_system.h"
+#include "model/midi/midi_track.h"
+#include "model/midi/score_sync.h"
+#include "model/midi/text_events.h"
+#include "model/symbols/midi_chunk.h"
+#include "model/symbols/notes/lyric_syllable.h"
+#include "tests/model/notes/note_test_support.h"
+
+#include <gmock/gmock.h>
+
+#include <random>
+#include <sstream>
+
+namespace notavio {
+namespace {
+
+using testing::ElementsAre;
+
+// Every event of a song in a line of its own, with all that a performance depends on.
+std::string Describe(const CMidi& midi)
+{
+    std::ostringstream text;
+    for (const auto& part : midi.GetParts()) {
+        for (const auto& track : part->GetTracks()) {
+            for (const CMidiMeasure* measure : track->GetMeasures()) {
+                text << "bar " << measure->GetSystem().GetIndex() << " track " << track->GetIndex() << " length "
+                     << measure->GetLength() << "\n";
+                for (const auto& event : measure->GetEvents()) {
+                    text << "  " << event->GetName() << " " << event->GetTime() << "/" << event->GetOriginalTime();
+                    if (const auto* note = dynamic_cast<const CMidiNote*>(event.get())) {
+                        text << " key " << note->GetKey() << " for " << note->GetDuration() << "/"
+                             << note->GetOriginalDuration() << " velocity " << note->GetVelocity() << " voice "
+                             << note->GetNoteVoice() << (note->GetNextTie() ? " tied" : "")
+                             << (note->GetPrevTie() ? " from tie" : "");
+                    }
+                    text << "\n";
+                }
+            }
+        }
+    }
+    return text.str();
+}
+
+struct TSounded {
+    int time;
+    int duration;
+    int key;
+    bool operator==(const TSounded&) const = default;
+};
+
+std::vector<TSounded> NotesOf(const CMidiTrack& track)
+{
+    std::vector<TSounded> notes;
+    for (const CMidiMeasure* measure : track.GetMeasures()) {
+        for (const CMidiNote* note : measure->ListNotes())
+            notes.push_back({note->GetAbsTime(), note->GetDuration(), note->GetKey()});
+    }
+    return notes;
+}
+
+const CMidiTrack& TrackOf(const CTestScore& test, int staff = 0)
+{
+    return *test.GetMidi().GetPart(0)->GetTrack(staff + 1);
+}
+
+TEST(ScoreToMidi, BuildsATrackForEachStaffAndANoteForEachNote)
+{
+    CTestScore test({"treble key:-3 3/4 c4/4 d4 e4+g4 | f4/2.", "bass c3/2. | r/2."});
+    const CMidi& midi = test.GetMidi();
+    ASSERT_EQ(midi.GetPartCount(), 1);
+    const CMidiPart& part = *midi.GetPart(0);
+    EXPECT_EQ(part.GetTrackCount(), 3);
+    EXPECT_TRUE(part.GetTrack(0)->IsConductor());
+    ASSERT_EQ(part.GetSystemCount(), 2);
+    EXPECT_EQ(part.GetSystemByIndex(1)->GetStart(), 360);
+    EXPECT_EQ(part.GetSystemByIndex(0)->GetTimeSignature().numerator, 3);
+
+    EXPECT_THAT(NotesOf(TrackOf(test)),
+                ElementsAre(TSounded{0, 120, 60}, TSounded{120, 120, 62}, TSounded{240, 120, 64},
+                            TSounded{240, 120, 67}, TSounded{360, 360, 65}));
+    EXPECT_THAT(NotesOf(TrackOf(test, 1)), ElementsAre(TSounded{0, 360, 48}));
+    const CMidiMetaKeySignature* key = TrackOf(test).GetFirstMeasure()->GetKeySignature(false);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->GetKey().sharps, -3);
+    // Every track reaches the end of the last bar.
+    EXPECT_EQ(TrackOf(test, 1).GetEndOfTrack()->GetAbsTime(), 720);
+}
+
+TEST(ScoreToMidi, TiesNotesThatMeetAcrossTheBarline)
+{
+    CTestScore test({"treble c4/4 d4 e4 g4 | g4/2 a4 | c5/1"});
+    StemAt(test, 0, 3).TieAll(test.GetTransaction(), false);
+    test.FlushChanges();
+    const std::vector<CMidiNote*> last = TrackOf(test).GetMeasureByIndex(0)->ListNotes();
+    ASSERT_EQ(last.size(), 4U);
+    ASSERT_NE(last.back()->GetNextTie(), nullptr);
+    EXPECT_EQ(last.back()->GetNextTie()->GetAbsTime(), 480);
+    EXPECT_EQ(last.back()->GetTiedDuration(), 360);
+
+    // Rebuilding the second bar alone ties its new note to the first bar's.
+    NoteAt(test, 1, 1).SetKey(test.GetTransaction(), 71);
+    test.FlushChanges();
+    const CMidiNote* tied = TrackOf(test).GetMeasureByIndex(0)->ListNotes().back()->GetNextTie();
+    ASSERT_NE(tied, nullptr);
+    EXPECT_EQ(tied, TrackOf(test).GetMeasureByIndex(1)->ListNotes().front());
+}
+
+TEST(ScoreToMidi, GraceNotesDelayTheNoteButNotItsWrittenBeat)
+{
+    CTestScore test({"treble c4/4 d4/8 e4/8 f4/2"});
+    test.Event(0, 1).ChangeGrace(test.GetTransaction(), true);
+    test.FlushChanges();
+    const std::vector<CMidiNote*> notes = TrackOf(test).GetFirstMeasure()->ListNotes();
+    ASSERT_EQ(notes.size(), 4U);
+    const CMidiNote& delayed = *notes[2];
+    EXPECT_EQ(delayed.GetKey(), 64);
+    EXPECT_GT(delayed.GetTime(), 120);
+    EXPECT_EQ(delayed.GetOriginalTime(), 120);
+    EXPECT_EQ(delayed.GetTime() + delayed.GetDuration(), 180);
+    EXPECT_EQ(delayed.GetOriginalTime() + delayed.GetOriginalDuration(), 180);
+}
+
+TEST(ScoreToMidi, TakesLyricsTempoAndMidiEventsAlong)
+{
+    CTestScore test({"treble c4/4 d4 e4 f4"});
+    CUndoTransaction& edit = test.GetTransaction();
+    test.Event(0, 0).ChangeLyric(edit, 0, CLyricSyllable("la", CLyricSyllable::kSpace, 0));
+    test.Event(0, 1).ChangeLyric(edit, 0, CLyricSyllable("li", CLyricSyllable::kHyphen, 0));
+    test.Event(0, 2).ChangeLyric(edit, 0, CLyricSyllable("_", CLyricSyllable::kSpace, 0));
+    CProgramChangeChunk::Create(edit, test.Measure(0), kQuarterTicks, 0, 40);
+    test.FlushChanges();
+
+    std::vector<std::string> lyrics;
+    std::vector<int> programs;
+    for (const auto& event : TrackOf(test).GetFirstMeasure()->GetEvents()) {
+        if (const auto* lyric = dynamic_cast<const CMidiLyricText*>(event.get()))
+            lyrics.push_back(lyric->GetText());
+        if (const auto* change = dynamic_cast<const CMidiProgramChange*>(event.get()); change && !change->IsAutomatic())
+            programs.push_back(change->GetTime() * 1000 + change->GetProgram());
+    }
+    EXPECT_THAT(lyrics, ElementsAre("la ", "li", ""));
+    EXPECT_THAT(programs, ElementsAre(120 * 1000 + 40));
+}
+
+TEST(ScoreToMidi, AnEditRebuildsItsMeasuresAndUndoRestoresThem)
+{
+    CTestScore test({"treble c4/4 d4 e4 f4 | g4/1 | a4/1", "bass c3/1 | c3/1 | c3/1"});
+    const std::string before = Describe(test.GetMidi());
+    const CMidiMeasure* untouched = TrackOf(test, 1).GetMeasureByIndex(2);
+    const CMidiNote* kept = untouched->ListNotes().front();
+
+    NoteAt(test, 0, 1).SetKey(test.GetTransaction(), 63);
+    StemAt(test, 0, 2).ChangeDurationCode(test.GetTransaction(), NoteValue::Half);
+    test.FlushChanges();
+    const std::string after = Describe(test.GetMidi());
+    EXPECT_NE(after, before);
+    // Bars that the edit did not touch keep their events.
+    EXPECT_EQ(TrackOf(test, 1).GetMeasureByIndex(2)->ListNotes().front(), kept);
+
+    ASSERT_TRUE(test.Undo());
+    ASSERT_TRUE(test.Undo());
+    EXPECT_EQ(Describe(test.GetMidi()), before);
+    ASSERT_TRUE(test.Redo());
+    ASSERT_TRUE(test.Redo());
+    EXPECT_EQ(Describe(test.GetMidi()), after);
+
+    // The same as a song built afresh from the saved score.
+    CTestScore reopened;
+    ASSERT_TRUE(reopened.Open(test.Saved()));
+    EXPECT_EQ(Describe(reopened.GetMidi()), after);
+}
+
+TEST(ScoreToMidi, FollowsRandomEditsAsIfBuiltAfresh)
+{
+    for (unsigned seed = 0; seed < 12; ++seed) {
+        CTestScore test({"treble key:2 3/4 c5/8 d5 e5+g5/4 f5/4 | c5/2. | e5/4 g5 c6", "bass c3/2. | r/2. | c3/4 e3 g3"});
+        CUndoTransaction& edit = test.GetTransaction();
+        std::mt19937 random(seed);
+        const auto below = [&](int limit) { return static_cast<int>(random() % unsigned(limit)); };
+        for (int step = 0; step < 60; ++step, test.FlushChanges()) {
+            const std::vector<CStemChunk*> stems = test.All<CStemChunk>();
+            if (stems.empty())
+                break;
+            const CUndoGroup group(edit, "Edit");
+            CStemChunk& stem = *stems[below(int(stems.size()))];
+            CVerticalEventChunk& event = *stem.GetVerticalEvent();
+            switch (below(6)) {
+            case 0:
+                stem.GetFirstNote()->SetKey(edit, 50 + below(30));
+                break;
+            case 1:
+                stem.ChangeDurationCode(edit, NoteValueOfCode(2 + below(5)));
+                break;
+            case 2:
+                stem.TieAll(edit, false);
+                break;
+            case 3:
+                event.ChangeGrace(edit, !event.IsGrace());
+                break;
+            case 4:
+                stem.ChangeDots(edit, below(2));
+                break;
+            default:
+                stem.SetVoice(edit, below(kVoiceCount));
+                break;
+            }
+        }
+        test.FlushChanges();
+
+        CTestScore reopened;
+        ASSERT_TRUE(reopened.Open(test.Saved())) << seed;
+        EXPECT_EQ(Describe(test.GetMidi()), Describe(reopened.GetMidi())) << seed;
+    }
+}
+
+TEST(ScoreToMidi, LeavesASongFromAFileAloneAndRefusesAnEmptyScore)
+{
+    CScoreDocument document;
+    CMidi& midi = document.GetMidi();
+    midi.CreatePart(0).AppendSystem(true);
+    document.FlushChanges();
+    EXPECT_EQ(midi.GetPartCount(), 1);
+
+    CScore empty(&document);
+    EXPECT_FALSE(BuildMidiFromScore(empty, midi));
+    EXPECT_EQ(midi.GetPartCount(), 0);
+}
+
+TEST(ScoreToMidi, NotesMeetOnlyAtTheBarlineOrAtOneTime)
+{
+    CTestScore test({"treble c4/1 | c4/1 | c4/1"});
+    const CMidiTrack& track = TrackOf(test);
+    const CMidiMeasure* first = track.GetMeasureByIndex(0);
+    const CMidiMeasure* second = track.GetMeasureByIndex(1);
+    const CMidiMeasure* third = track.GetMeasureByIndex(2);
+    EXPECT_TRUE(MidiNotesMeet(480, first, 0, second));
+    EXPECT_FALSE(MidiNotesMeet(479, first, 0, second));
+    EXPECT_FALSE(MidiNotesMeet(480, first, 1, second));
+    EXPECT_FALSE(MidiNotesMeet(480, first, 0, third));
+    EXPECT_TRUE(MidiNotesMeet(200, first, 200, first));
+    EXPECT_FALSE(MidiNotesMeet(200, nullptr, 200, first));
+}
+
+} // namespace
+} // namespace notavio
