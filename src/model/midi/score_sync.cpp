@@ -1,5 +1,6 @@
 #include "model/midi/score_sync.h"
 
+#include "model/midi/articulation_groups.h"
 #include "model/midi/channel_events.h"
 #include "model/midi/event_factory.h"
 #include "model/midi/meta_events.h"
@@ -21,6 +22,7 @@
 #include "model/symbols/midi_chunk.h"
 #include "model/symbols/notes/duration_chunk.h"
 #include "model/symbols/notes/note_chunk.h"
+#include "model/symbols/notes/stem_chunk.h"
 #include "model/symbols/notes/vertical_event_chunk.h"
 #include "model/symbols/time_signature_chunk.h"
 
@@ -215,6 +217,10 @@ void SyncVerticalEvent(CVerticalEventChunk& event, CMidiMeasure& measure)
     for (CDurationChunk* member : event.GetMembers()) {
         for (CNoteBaseChunk* note : member->GetNotes())
             SyncNoteToMidi(*note, measure, nullptr);
+        if (auto* stem = dynamic_cast<CStemChunk*>(member)) {
+            for (auto& group : CreateArticulationGroups(*stem))
+                measure.KeepNoteGroup(std::move(group));
+        }
     }
     SyncLyric(event, measure);
 }

@@ -179,7 +179,8 @@ TEST(ScoreToMidi, AnEditRebuildsItsMeasuresAndUndoRestoresThem)
 TEST(ScoreToMidi, FollowsRandomEditsAsIfBuiltAfresh)
 {
     for (unsigned seed = 0; seed < 12; ++seed) {
-        CTestScore test({"treble key:2 3/4 c5/8 d5 e5+g5/4 f5/4 | c5/2. | e5/4 g5 c6", "bass c3/2. | r/2. | c3/4 e3 g3"});
+        CTestScore test(
+            {"treble key:2 3/4 c5/8 d5 e5+g5/4 f5/4 | c5/2. | e5/4 g5 c6", "bass c3/2. | r/2. | c3/4 e3 g3"});
         CUndoTransaction& edit = test.GetTransaction();
         std::mt19937 random(seed);
         const auto below = [&](int limit) { return static_cast<int>(random() % unsigned(limit)); };
@@ -191,24 +192,12 @@ TEST(ScoreToMidi, FollowsRandomEditsAsIfBuiltAfresh)
             CStemChunk& stem = *stems[below(int(stems.size()))];
             CVerticalEventChunk& event = *stem.GetVerticalEvent();
             switch (below(6)) {
-            case 0:
-                stem.GetFirstNote()->SetKey(edit, 50 + below(30));
-                break;
-            case 1:
-                stem.ChangeDurationCode(edit, NoteValueOfCode(2 + below(5)));
-                break;
-            case 2:
-                stem.TieAll(edit, false);
-                break;
-            case 3:
-                event.ChangeGrace(edit, !event.IsGrace());
-                break;
-            case 4:
-                stem.ChangeDots(edit, below(2));
-                break;
-            default:
-                stem.SetVoice(edit, below(kVoiceCount));
-                break;
+            case 0: stem.GetFirstNote()->SetKey(edit, 50 + below(30)); break;
+            case 1: stem.ChangeDurationCode(edit, NoteValueOfCode(2 + below(5))); break;
+            case 2: stem.TieAll(edit, false); break;
+            case 3: event.ChangeGrace(edit, !event.IsGrace()); break;
+            case 4: stem.ChangeDots(edit, below(2)); break;
+            default: stem.SetVoice(edit, below(kVoiceCount)); break;
             }
         }
         test.FlushChanges();
@@ -230,6 +219,54 @@ TEST(ScoreToMidi, LeavesASongFromAFileAloneAndRefusesAnEmptyScore)
     CScore empty(&document);
     EXPECT_FALSE(BuildMidiFromScore(empty, midi));
     EXPECT_EQ(midi.GetPartCount(), 0);
+}
+
+TEST(ScoreToMidi, PlaysAccentsStaccatoAndTenuto)
+{
+    CTestScore test({"treble c4/4 d4 e4 f4 | g4/4 a4 b4 c5"});
+    CUndoTransaction& edit = test.GetTransaction();
+    const std::string plain = Describe(test.GetMidi());
+    const auto mark = [&](int bar, int index, auto change) {
+        CStemArticulations marks = StemAt(test, bar, index).GetArticulations();
+        change(marks);
+        StemAt(test, bar, index).ReplaceArticulations(edit, marks);
+    };
+    mark(0, 0, [](CStemArticulations& marks) { marks.staccato = MarkSide::Above, marks.staccatoLength = {50}; });
+    mark(0, 1, [](CStemArticulations& marks) { marks.staccato = MarkSide::Above, marks.staccatoLength = {50, true}; });
+    mark(0, 2, [](CStemArticulations& marks) { marks.accent = MarkSide::Above, marks.accentExtraVelocity = {20}; });
+    mark(0, 3, [](CStemArticulations& marks) {
+        marks.suddenAccent = SuddenAccent::Sforzando, marks.accentExtraVelocity = {0, true};
+        marks.tenuto = MarkSide::Below, marks.tenutoExtraLength = {50};
+    });
+    mark(1, 3, [](CStemArticulations& marks) { marks.tenuto = MarkSide::Below, marks.tenutoExtraLength = {50}; });
+    test.FlushChanges();
+
+    const auto playedNotes = [&] {
+        std::vector<std::pair<int, int>> played; // Length and velocity.
+        for (const CMidiMeasure* measure : TrackOf(test).GetMeasures()) {
+            for (const CMidiNote* note : measure->ListNotes())
+                played.emplace_back(note->GetDuration(), note->GetVelocity());
+        }
+        return played;
+    };
+    const std::vector<std::pair<int, int>> played = playedNotes();
+    const int accented = 85 + 20 * 85 / 100;
+    const int sudden = 85 + 30 * 85 / 100;
+    // The tenuto at the end of the first bar goes on into the second; that of the last bar stops at its end.
+    EXPECT_THAT(played, ElementsAre(std::pair(60, 85), std::pair(120, 85), std::pair(120, accented),
+                                    std::pair(120, sudden), std::pair(120, 85), std::pair(60, sudden),
+                                    std::pair(120, 85), std::pair(120, 85), std::pair(120, 85)));
+    const CMidiNote& lengthened = *TrackOf(test).GetMeasureByIndex(0)->ListNotes().back();
+    EXPECT_EQ(lengthened.GetOriginalDuration(), 120);
+    EXPECT_EQ(lengthened.GetTiedDuration(), 180);
+
+    // Performing again changes nothing, and undoing every mark leaves the plain performance.
+    test.GetMidi().GetPart(0)->GetSyncQueue().Add(*TrackOf(test).GetMeasureByIndex(0));
+    test.GetMidi().SyncPending(true);
+    EXPECT_EQ(playedNotes(), played);
+    while (test.Undo()) {
+    }
+    EXPECT_EQ(Describe(test.GetMidi()), plain);
 }
 
 TEST(ScoreToMidi, NotesMeetOnlyAtTheBarlineOrAtOneTime)

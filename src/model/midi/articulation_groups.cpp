@@ -1,0 +1,156 @@
+#include "model/midi/articulation_groups.h"
+
+#include "model/midi/midi.h"
+#include "model/midi/midi_measure.h"
+#include "model/midi/midi_note.h"
+#include "model/midi/midi_track.h"
+#include "model/symbols/notes/note_chunk.h"
+#include "model/symbols/notes/stem_chunk.h"
+
+namespace notavio {
+
+namespace {
+
+std::vector<CMidiNote*> MembersIn(const CMidiNoteGroup& group, const CMidiMeasure& measure)
+{
+    std::vector<CMidiNote*> notes;
+    for (CMidiNote* note : group.GetNotes()) {
+        if (note->GetMeasure() == &measure)
+            notes.push_back(note);
+    }
+    return notes;
+}
+
+} // namespace
+
+CMidiArticulationGroup::~CMidiArticulationGroup()
+{
+    DeleteCreatedNotes();
+}
+
+void CMidiArticulationGroup::DeleteCreatedNotes()
+{
+    m_deleting = true;
+    // A track that goes as a whole lets its events forget their measures first, and destroys them itself.
+    for (CMidiNote* note : std::exchange(m_created, {})) {
+        if (!note->DetachFromMeasure())
+            note->SetCreator(nullptr);
+    }
+    m_deleting = false;
+}
+
+void CMidiArticulationGroup::SetChunk(CStemChunk* chunk)
+{
+    m_chunk = chunk;
+    RemoveAllNotes();
+    if (!chunk)
+        return;
+    for (CNoteBaseChunk* note : chunk->GetNotes()) {
+        if (auto* twin = dynamic_cast<CMidiNote*>(note->GetMidiTwin()))
+            twin->AddGroup(*this);
+    }
+}
+
+std::vector<CMidiMeasure*> CMidiArticulationGroup::GetMeasures() const
+{
+    const std::vector<CMidiNote*>& notes = GetNotes();
+    if (notes.empty() || !notes.front()->GetMeasure())
+        return {};
+    return {notes.front()->GetMeasure()};
+}
+
+void CMidiArticulationGroup::ForgetCreatedEvent(CMidiTrackEvent& event)
+{
+    if (!m_deleting)
+        std::erase(m_created, &event);
+}
+
+void CMidiArticulationGroup::SetNoteLength(CMidiNote& note, int length)
+{
+    CMidiNote* piece = &note;
+    for (CMidiMeasure* next = piece->GetMeasure()->GetNext(); next; next = next->GetNext()) {
+        const int room = piece->GetMeasure()->GetLength() - piece->GetTime();
+        if (length <= room)
+            break;
+        piece->SetDuration(room);
+        length -= room;
+        auto continued = std::make_unique<CMidiNote>(piece->GetMidi()->NewId(), *piece);
+        continued->SetInstrument(piece->GetInstrument());
+        continued->SetTimes(0, 0);
+        continued->SetDurations(0, 0);
+        continued->SetCreator(this);
+        CMidiNote& added = next->AddEvent(std::move(continued));
+        m_created.push_back(&added);
+        piece->SetNextTie(&added);
+        piece = &added;
+    }
+    piece->SetDuration(std::min(length, piece->GetMeasure()->GetLength() - piece->GetTime()));
+}
+
+void CMidiAccent::Apply(CMidiMeasure& measure)
+{
+    const CStemChunk* stem = GetChunk();
+    if (!stem)
+        return;
+    int percent = kSuddenAccentPercent;
+    if (GetKind() == MidiGroupKind::StrongAccent || GetKind() == MidiGroupKind::Accent) {
+        const TPlaybackAmount amount = stem->GetArticulations().accentExtraVelocity;
+        if (amount.switchedOff)
+            return;
+        percent = amount.amount;
+    }
+    for (CMidiNote* note : MembersIn(*this, measure)) {
+        const auto* chunk = dynamic_cast<const CNoteBaseChunk*>(note->GetScoreTwin());
+        const int velocity = chunk ? chunk->GetEffectiveVelocity() : note->GetVelocity();
+        note->SetVelocity(ClampMidiValue(velocity + percent * velocity / 100), true);
+    }
+}
+
+void CMidiStaccatoTenuto::Apply(CMidiMeasure& measure)
+{
+    const CStemChunk* stem = GetChunk();
+    if (!stem)
+        return;
+    const bool isStaccato = GetKind() == MidiGroupKind::Staccato;
+    const TPlaybackAmount amount =
+        isStaccato ? stem->GetArticulations().staccatoLength : stem->GetArticulations().tenutoExtraLength;
+    DeleteCreatedNotes();
+    if (amount.switchedOff)
+        return;
+    for (CMidiNote* note : MembersIn(*this, measure)) {
+        if (note->GetNextTie())
+            continue;
+        const int duration = note->GetDuration();
+        int length = std::max(isStaccato ? duration * amount.amount / 100 : duration + amount.amount * duration / 100, 1);
+        if (!measure.GetNext())
+            length = std::min(length, std::max(measure.GetLength() - note->GetTime(), 0));
+        SetNoteLength(*note, length);
+    }
+}
+
+std::vector<std::unique_ptr<CMidiNoteGroup>> CreateArticulationGroups(CStemChunk& stem)
+{
+    const CStemArticulations& marks = stem.GetArticulations();
+    std::vector<std::unique_ptr<CMidiArticulationGroup>> groups;
+    if (marks.suddenAccent == SuddenAccent::Sforzato)
+        groups.push_back(std::make_unique<CMidiAccent>(MidiGroupKind::Sforzato));
+    if (marks.suddenAccent == SuddenAccent::Sforzando)
+        groups.push_back(std::make_unique<CMidiAccent>(MidiGroupKind::Sforzando));
+    if (marks.softAccent != MarkSide::None)
+        groups.push_back(std::make_unique<CMidiAccent>(MidiGroupKind::StrongAccent));
+    if (marks.accent != MarkSide::None)
+        groups.push_back(std::make_unique<CMidiAccent>(MidiGroupKind::Accent));
+    if (marks.staccato != MarkSide::None)
+        groups.push_back(std::make_unique<CMidiStaccatoTenuto>(true));
+    if (marks.tenuto != MarkSide::None)
+        groups.push_back(std::make_unique<CMidiStaccatoTenuto>(false));
+
+    std::vector<std::unique_ptr<CMidiNoteGroup>> made;
+    for (auto& group : groups) {
+        group->SetChunk(&stem);
+        made.push_back(std::move(group));
+    }
+    return made;
+}
+
+} // namespace notavio
