@@ -6,6 +6,8 @@
 #include "model/midi/midi_track.h"
 #include "model/symbols/notes/note_chunk.h"
 #include "model/symbols/notes/stem_chunk.h"
+#include "model/symbols/spanners/dynamics_chunk.h"
+#include "model/symbols/spanners/slur_chunk.h"
 
 namespace notavio {
 
@@ -23,12 +25,12 @@ std::vector<CMidiNote*> MembersIn(const CMidiNoteGroup& group, const CMidiMeasur
 
 } // namespace
 
-CMidiArticulationGroup::~CMidiArticulationGroup()
+CMidiLengtheningGroup::~CMidiLengtheningGroup()
 {
     DeleteCreatedNotes();
 }
 
-void CMidiArticulationGroup::DeleteCreatedNotes()
+void CMidiLengtheningGroup::DeleteCreatedNotes()
 {
     m_deleting = true;
     // A track that goes as a whole lets its events forget their measures first, and destroys them itself.
@@ -59,13 +61,13 @@ std::vector<CMidiMeasure*> CMidiArticulationGroup::GetMeasures() const
     return {notes.front()->GetMeasure()};
 }
 
-void CMidiArticulationGroup::ForgetCreatedEvent(CMidiTrackEvent& event)
+void CMidiLengtheningGroup::ForgetCreatedEvent(CMidiTrackEvent& event)
 {
     if (!m_deleting)
         std::erase(m_created, &event);
 }
 
-void CMidiArticulationGroup::SetNoteLength(CMidiNote& note, int length)
+void CMidiLengtheningGroup::SetNoteLength(CMidiNote& note, int length)
 {
     CMidiNote* piece = &note;
     for (CMidiMeasure* next = piece->GetMeasure()->GetNext(); next; next = next->GetNext()) {
@@ -121,11 +123,74 @@ void CMidiStaccatoTenuto::Apply(CMidiMeasure& measure)
         if (note->GetNextTie())
             continue;
         const int duration = note->GetDuration();
-        int length = std::max(isStaccato ? duration * amount.amount / 100 : duration + amount.amount * duration / 100, 1);
+        int length =
+            std::max(isStaccato ? duration * amount.amount / 100 : duration + amount.amount * duration / 100, 1);
         if (!measure.GetNext())
             length = std::min(length, std::max(measure.GetLength() - note->GetTime(), 0));
         SetNoteLength(*note, length);
     }
+}
+
+void CMidiCrescendo::Apply(CMidiMeasure& measure)
+{
+    const TBeginEnd velocities = m_data.GetVelocities();
+    if (velocities.begin == velocities.end || GetNotes().empty())
+        return;
+    const int first = GetNotes().front()->GetAbsTime();
+    const int span = GetNotes().back()->GetAbsTime() - first;
+    for (CMidiNote* note : MembersIn(*this, measure)) {
+        const int velocity = span <= 0
+                                 ? velocities.begin
+                                 : velocities.begin + static_cast<int>(std::int64_t{note->GetAbsTime() - first} *
+                                                                       (velocities.end - velocities.begin) / span);
+        note->SetVelocity(ClampMidiValue(velocity), true);
+    }
+}
+
+void CMidiSlur::Apply(CMidiMeasure& measure)
+{
+    DeleteCreatedNotes();
+    int limit = 0;
+    for (const CMidiNote* note : GetNotes())
+        limit = std::max(limit, note->GetAbsTime() + note->GetTiedDuration());
+    for (CMidiNote* note : MembersIn(*this, measure)) {
+        if (note->GetNextTie())
+            continue;
+        const int start = note->GetAbsTime();
+        const int duration = note->GetDuration();
+        int length = m_data.IsExtendOff() ? duration : duration + duration * m_data.GetExtendValue() / 100;
+        length = std::min(length, limit - start);
+        if (length > 0)
+            SetNoteLength(*note, length);
+    }
+    SortNotes();
+}
+
+std::vector<std::unique_ptr<CMidiNoteGroup>> CreateSpannerGroups(const CStemChunk& stem)
+{
+    std::vector<std::unique_ptr<CMidiNoteGroup>> groups;
+    for (CLongChunkData* spanner : stem.GetSpanners()) {
+        std::unique_ptr<CMidiNoteGroup> group;
+        std::vector<CDurationChunk*> members;
+        if (auto* slur = dynamic_cast<CSlurChunkData*>(spanner); slur && slur->GetFirstMember() == &stem) {
+            group = std::make_unique<CMidiSlur>(*slur);
+            members = slur->GetMembers();
+        } else if (auto* dynamics = dynamic_cast<CDynamicsChunkData*>(spanner);
+                   dynamics && dynamics->GetFirstMember() == &stem) {
+            group = std::make_unique<CMidiCrescendo>(*dynamics);
+            members = dynamics->GetMembers();
+        }
+        if (!group)
+            continue;
+        for (const CDurationChunk* member : members) {
+            for (const CNoteBaseChunk* note : member->GetNotes()) {
+                if (auto* twin = dynamic_cast<CMidiNote*>(note->GetMidiTwin()))
+                    twin->AddGroup(*group);
+            }
+        }
+        groups.push_back(std::move(group));
+    }
+    return groups;
 }
 
 std::vector<std::unique_ptr<CMidiNoteGroup>> CreateArticulationGroups(CStemChunk& stem)

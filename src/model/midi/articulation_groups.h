@@ -7,29 +7,39 @@
 
 namespace notavio {
 
+class CDynamicsChunkData;
+class CSlurChunkData;
 class CStemChunk;
 
-class CMidiArticulationGroup : public CMidiNoteGroup {
+// A group that can lengthen notes past their barline, with tied notes of its own in the following bars.
+class CMidiLengtheningGroup : public CMidiNoteGroup {
 public:
     using CMidiNoteGroup::CMidiNoteGroup;
-    ~CMidiArticulationGroup() override;
+    ~CMidiLengtheningGroup() override;
+
+    void ForgetCreatedEvent(CMidiTrackEvent& event) override;
+
+protected:
+    // Changes the performed length only.
+    void SetNoteLength(CMidiNote& note, int length);
+    void DeleteCreatedNotes();
+
+private:
+    std::vector<CMidiNote*> m_created;
+    bool m_deleting = false;
+};
+
+class CMidiArticulationGroup : public CMidiLengtheningGroup {
+public:
+    using CMidiLengtheningGroup::CMidiLengtheningGroup;
 
     CStemChunk* GetChunk() const { return m_chunk; }
     // Takes the twins of the stem's notes as members.
     void SetChunk(CStemChunk* chunk);
     std::vector<CMidiMeasure*> GetMeasures() const override;
-    void ForgetCreatedEvent(CMidiTrackEvent& event) override;
-
-protected:
-    // Gives a note a new performed length. Past the barline it goes on in tied notes of the following bars, which
-    // belong to the group.
-    void SetNoteLength(CMidiNote& note, int length);
-    void DeleteCreatedNotes();
 
 private:
     CStemChunk* m_chunk = nullptr;
-    std::vector<CMidiNote*> m_created;
-    bool m_deleting = false;
 };
 
 // Kinds Sforzato and Sforzando add 30 percent; a strong accent and an accent add the stem's amount.
@@ -50,7 +60,29 @@ public:
     void Apply(CMidiMeasure& measure) override;
 };
 
+// The notes under a crescendo or diminuendo run from its begin velocity to its end velocity.
+class CMidiCrescendo final : public CMidiNoteGroup {
+public:
+    explicit CMidiCrescendo(const CDynamicsChunkData& data) : CMidiNoteGroup(MidiGroupKind::Crescendo), m_data(data) {}
+    void Apply(CMidiMeasure& measure) override;
+
+private:
+    const CDynamicsChunkData& m_data;
+};
+
+// Each note under a slur is held longer, but none past the end of the last.
+class CMidiSlur final : public CMidiLengtheningGroup {
+public:
+    explicit CMidiSlur(const CSlurChunkData& data) : CMidiLengtheningGroup(MidiGroupKind::Slur), m_data(data) {}
+    void Apply(CMidiMeasure& measure) override;
+
+private:
+    const CSlurChunkData& m_data;
+};
+
 // The groups that the marks of a stem call for, with their members.
 std::vector<std::unique_ptr<CMidiNoteGroup>> CreateArticulationGroups(CStemChunk& stem);
+// The groups of the slurs and dynamics changes that begin at a stem, with the twins of all their notes as members.
+std::vector<std::unique_ptr<CMidiNoteGroup>> CreateSpannerGroups(const CStemChunk& stem);
 
 } // namespace notavio

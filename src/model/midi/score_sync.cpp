@@ -19,6 +19,7 @@
 #include "model/score/system.h"
 #include "model/score/system_manager.h"
 #include "model/symbols/key_signature_chunk.h"
+#include "model/symbols/long_chunk_data.h"
 #include "model/symbols/midi_chunk.h"
 #include "model/symbols/notes/duration_chunk.h"
 #include "model/symbols/notes/note_chunk.h"
@@ -198,6 +199,60 @@ void ResyncSystem(CMidiSystem& system)
         measure->UnlinkEvents();
         measure->ClearEvents();
         SyncMeasureToMidi(*scoreMeasure, *measure);
+    }
+}
+
+std::vector<CStemChunk*> ListStems(const CMeasure& measure)
+{
+    std::vector<CStemChunk*> stems;
+    for (const CVerticalEventChunk* event : measure.GetVerticalEvents()) {
+        for (CStemChunk* stem : event->GetStems())
+            stems.push_back(stem);
+    }
+    return stems;
+}
+
+// Slurs and dynamics changes act on the notes of several bars, once all of these have their twins.
+void AttachSpannerGroups(const CMidiSystem& system)
+{
+    for (int track = 1; track < system.GetMeasureSlotCount(); ++track) {
+        CMidiMeasure* measure = system.GetMeasureAt(track);
+        const CMeasure* scoreMeasure = measure ? measure->GetScoreMeasure() : nullptr;
+        if (!scoreMeasure)
+            continue;
+        for (const CStemChunk* stem : ListStems(*scoreMeasure)) {
+            for (auto& group : CreateSpannerGroups(*stem))
+                measure->KeepNoteGroup(std::move(group));
+        }
+    }
+}
+
+// Adds the bars that the slurs and dynamics changes of the bars reach, until none is missing.
+void AddSpannedSystems(std::vector<CMidiSystem*>& systems)
+{
+    for (std::size_t index = 0; index < systems.size(); ++index) {
+        CMidiSystem& system = *systems[index];
+        for (int track = 1; track < system.GetMeasureSlotCount(); ++track) {
+            const CMidiMeasure* measure = system.GetMeasureAt(track);
+            const CMeasure* scoreMeasure = measure ? measure->GetScoreMeasure() : nullptr;
+            for (const CStemChunk* stem : scoreMeasure ? ListStems(*scoreMeasure) : std::vector<CStemChunk*>()) {
+                for (const CLongChunkData* spanner : stem->GetSpanners()) {
+                    const KindTag kind = spanner->GetTag();
+                    if (kind != tag::kSlur && kind != tag::kCrescendo && kind != tag::kHairpin)
+                        continue;
+                    const auto* first = dynamic_cast<const CDurationChunk*>(spanner->GetFirstMember());
+                    const auto* last = dynamic_cast<const CDurationChunk*>(spanner->GetLastMember());
+                    if (!first || !last || !first->GetMeasure() || !last->GetMeasure())
+                        continue;
+                    for (int bar = first->GetMeasure()->GetBarIndex(); bar <= last->GetMeasure()->GetBarIndex();
+                         ++bar) {
+                        CMidiSystem* spanned = system.GetPart().GetSystemByIndex(bar);
+                        if (spanned && std::ranges::find(systems, spanned) == systems.end())
+                            systems.push_back(spanned);
+                    }
+                }
+            }
+        }
     }
 }
 
@@ -390,6 +445,8 @@ bool BuildMidiFromScore(CScore& score, CMidi& midi)
             midi.RemoveAllParts();
             return false;
         }
+        for (const auto& system : midiPart.GetSystems())
+            AttachSpannerGroups(*system);
     }
     midi.EnsureTempo();
     midi.SyncPending(true);
@@ -436,8 +493,11 @@ void CMidiScoreFollower::OnSoundChanged(const TSoundChanges& changes)
         if (std::ranges::find(systems, &twin->GetSystem()) == systems.end())
             systems.push_back(&twin->GetSystem());
     }
+    AddSpannedSystems(systems);
     for (CMidiSystem* system : systems)
         ResyncSystem(*system);
+    for (const CMidiSystem* system : systems)
+        AttachSpannerGroups(*system);
     for (CMidiSystem* system : systems) {
         for (CMidiSystem* neighbour : {system->GetPrev(), system->GetNext()}) {
             if (neighbour && std::ranges::find(systems, neighbour) == systems.end())

@@ -10,6 +10,8 @@
 #include "model/midi/text_events.h"
 #include "model/symbols/midi_chunk.h"
 #include "model/symbols/notes/lyric_syllable.h"
+#include "model/symbols/spanners/dynamics_chunk.h"
+#include "model/symbols/spanners/slur_chunk.h"
 #include "tests/model/notes/note_test_support.h"
 
 #include <gmock/gmock.h>
@@ -264,6 +266,46 @@ TEST(ScoreToMidi, PlaysAccentsStaccatoAndTenuto)
     test.GetMidi().GetPart(0)->GetSyncQueue().Add(*TrackOf(test).GetMeasureByIndex(0));
     test.GetMidi().SyncPending(true);
     EXPECT_EQ(playedNotes(), played);
+    while (test.Undo()) {
+    }
+    EXPECT_EQ(Describe(test.GetMidi()), plain);
+}
+
+TEST(ScoreToMidi, PlaysHairpinsAndSlursAcrossBars)
+{
+    CTestScore test({"treble c4/4 d4 e4 f4 | g4/4 a4 b4 c5 | c5/1"});
+    CUndoTransaction& edit = test.GetTransaction();
+    const std::string plain = Describe(test.GetMidi());
+    // A crescendo from the third beat to the second beat of the next bar, a slur over the last three beats.
+    CHairpinChunkData* hairpin =
+        CHairpinChunkData::Create(edit, test.Measure(0), test.Event(0, 2).GetPosition(), test.Measure(1),
+                                  test.Event(1, 1).GetPosition(), DynamicsChange::Crescendo);
+    ASSERT_NE(hairpin, nullptr);
+    hairpin->ChangeVelocities(edit, 40, 100);
+    CSlurChunkData* slur = CSlurChunkData::Create(edit, test.Measure(1), test.Event(1, 1).GetPosition(),
+                                                  test.Measure(1), test.Event(1, 3).GetPosition());
+    ASSERT_NE(slur, nullptr);
+    slur->ChangeExtendDuration(edit, 50, true);
+    test.FlushChanges();
+
+    std::vector<int> velocities;
+    std::vector<int> lengths;
+    for (const CMidiMeasure* measure : TrackOf(test).GetMeasures()) {
+        for (const CMidiNote* note : measure->ListNotes()) {
+            velocities.push_back(note->GetVelocity());
+            lengths.push_back(note->GetDuration());
+        }
+    }
+    EXPECT_THAT(velocities, ElementsAre(85, 85, 40, 60, 80, 100, 85, 85, 85));
+    // The last note under the slur is not held longer.
+    EXPECT_THAT(lengths, ElementsAre(120, 120, 120, 120, 120, 180, 180, 120, 480));
+
+    // An edit in the middle of the hairpin gives the same as a song built afresh.
+    NoteAt(test, 1, 0).SetKey(edit, 66);
+    test.FlushChanges();
+    CTestScore reopened;
+    ASSERT_TRUE(reopened.Open(test.Saved()));
+    EXPECT_EQ(Describe(test.GetMidi()), Describe(reopened.GetMidi()));
     while (test.Undo()) {
     }
     EXPECT_EQ(Describe(test.GetMidi()), plain);
