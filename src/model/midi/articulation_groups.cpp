@@ -1,8 +1,10 @@
 #include "model/midi/articulation_groups.h"
 
+#include "model/midi/meta_events.h"
 #include "model/midi/midi.h"
 #include "model/midi/midi_measure.h"
 #include "model/midi/midi_note.h"
+#include "model/midi/midi_part.h"
 #include "model/midi/midi_track.h"
 #include "model/symbols/notes/note_chunk.h"
 #include "model/symbols/notes/stem_chunk.h"
@@ -164,6 +166,81 @@ void CMidiSlur::Apply(CMidiMeasure& measure)
             SetNoteLength(*note, length);
     }
     SortNotes();
+}
+
+CMidiFermata::CMidiFermata(const CDurationChunk& chunk, CMidiMeasure& measure)
+    : CMidiNoteGroup(MidiGroupKind::Fermata), m_chunk(chunk), m_measure(measure)
+{
+    measure.AddNoteGroup(*this);
+}
+
+CMidiFermata::~CMidiFermata()
+{
+    DeleteTempos();
+}
+
+void CMidiFermata::DeleteTempos()
+{
+    for (CMidiTempo** own : {&m_slowDown, &m_restore}) {
+        // A track that goes as a whole destroys its events itself.
+        if (CMidiTempo* tempo = std::exchange(*own, nullptr); tempo && !tempo->DetachFromMeasure())
+            tempo->SetCreator(nullptr);
+    }
+}
+
+void CMidiFermata::ForgetCreatedEvent(CMidiTrackEvent& event)
+{
+    for (CMidiTempo** own : {&m_slowDown, &m_restore}) {
+        if (*own == &event)
+            *own = nullptr;
+    }
+}
+
+void CMidiFermata::Place(CMidiTempo*& own, int time, int microseconds)
+{
+    CMidiTrack& conductor = *m_measure.GetTrack().GetPart().GetFirstTrack();
+    CMidiMeasure* measure = conductor.FindMeasureAt(time);
+    if (!measure)
+        return;
+    const int at = time - measure->GetStart();
+    for (const auto& event : measure->GetEvents()) {
+        if (event->Is(CMidiTempo::kKind) && event->GetTime() == at && event->IsGenerated())
+            return;
+    }
+    auto tempo = std::make_unique<CMidiTempo>(m_measure.GetMidi().NewId(), microseconds);
+    tempo->SetTimes(at, at);
+    tempo->SetCreator(this);
+    own = &measure->AddEvent(std::move(tempo));
+}
+
+void CMidiFermata::Apply(CMidiMeasure& measure)
+{
+    if (&measure != &m_measure)
+        return;
+    DeleteTempos();
+    const int percent = m_chunk.GetFermataPercent();
+    if (m_chunk.GetFermata() == MarkSide::None || percent <= 0 || percent > 0x7F)
+        return;
+    const int start = measure.ScoreDurationToTicks(m_chunk.GetTime());
+    const int end =
+        std::min(measure.ScoreDurationToTicks(m_chunk.GetTime() + m_chunk.GetLength(false)), measure.GetLength());
+    if (end <= start)
+        return;
+
+    const CMidi& midi = measure.GetMidi();
+    const auto tempoAt = [&](int time) {
+        const CMidiTempo* tempo = midi.FindTempoAt(time + 1);
+        tempo = tempo ? tempo : midi.GetDefaultTempo();
+        return tempo ? tempo->GetTempo() : CMidiTempo::kDefaultTempo;
+    };
+    const int first = measure.GetStart() + start;
+    const int last = measure.GetStart() + end;
+    const int startTempo = tempoAt(first);
+    const int endTempo = tempoAt(last);
+    const std::int64_t bpm = 60'000'000 / std::max(startTempo, 1);
+    const int slowBpm = static_cast<int>(std::max<std::int64_t>((bpm * percent + 50) / 100, 1));
+    Place(m_slowDown, first, 60'000'000 / slowBpm);
+    Place(m_restore, last, endTempo);
 }
 
 std::vector<std::unique_ptr<CMidiNoteGroup>> CreateSpannerGroups(const CStemChunk& stem)

@@ -7,7 +7,9 @@
 
 namespace notavio {
 
+class CDurationChunk;
 class CDynamicsChunkData;
+class CMidiTempo;
 class CSlurChunkData;
 class CStemChunk;
 
@@ -78,6 +80,27 @@ public:
 
 private:
     const CSlurChunkData& m_data;
+};
+
+// A fermata slows the tempo by its percentage while its chord or rest lasts, and then restores it.
+class CMidiFermata final : public CMidiNoteGroup {
+public:
+    CMidiFermata(const CDurationChunk& chunk, CMidiMeasure& measure);
+    ~CMidiFermata() override;
+
+    std::vector<CMidiMeasure*> GetMeasures() const override { return {&m_measure}; }
+    void Apply(CMidiMeasure& measure) override;
+    void ForgetCreatedEvent(CMidiTrackEvent& event) override;
+
+private:
+    void DeleteTempos();
+    // Where another sign has put a tempo at the same time already, that one stays.
+    void Place(CMidiTempo*& own, int time, int microseconds);
+
+    const CDurationChunk& m_chunk;
+    CMidiMeasure& m_measure;
+    CMidiTempo* m_slowDown = nullptr;
+    CMidiTempo* m_restore = nullptr;
 };
 
 // The groups that the marks of a stem call for, with their members.

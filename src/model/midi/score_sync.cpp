@@ -272,6 +272,8 @@ void SyncVerticalEvent(CVerticalEventChunk& event, CMidiMeasure& measure)
     for (CDurationChunk* member : event.GetMembers()) {
         for (CNoteBaseChunk* note : member->GetNotes())
             SyncNoteToMidi(*note, measure, nullptr);
+        if (member->GetFermata() != MarkSide::None)
+            measure.KeepNoteGroup(std::make_unique<CMidiFermata>(*member, measure));
         if (auto* stem = dynamic_cast<CStemChunk*>(member)) {
             for (auto& group : CreateArticulationGroups(*stem))
                 measure.KeepNoteGroup(std::move(group));

@@ -311,6 +311,35 @@ TEST(ScoreToMidi, PlaysHairpinsAndSlursAcrossBars)
     EXPECT_EQ(Describe(test.GetMidi()), plain);
 }
 
+TEST(ScoreToMidi, AFermataSlowsItsChordAndThenRestoresTheTempo)
+{
+    CTestScore test({"treble c4/4 d4 e4 f4 | g4/1", "bass c3/4 d3 e3 f3 | g3/1"});
+    CUndoTransaction& edit = test.GetTransaction();
+    test.GetMidi().EnsureTempo().SetBpm(120);
+    const auto tempos = [&] {
+        std::vector<std::pair<int, int>> found; // Time and quarters per minute.
+        for (const CMidiMeasure* measure : test.GetMidi().GetPart(0)->GetFirstTrack()->GetMeasures()) {
+            for (const auto& event : measure->GetEvents()) {
+                if (const auto* tempo = dynamic_cast<const CMidiTempo*>(event.get()))
+                    found.emplace_back(tempo->GetAbsTime(), tempo->GetBpm());
+            }
+        }
+        return found;
+    };
+    // Over both staves, the third beat holds for twice as long.
+    for (int staff = 0; staff < 2; ++staff) {
+        StemAt(test, 0, 2, staff).ChangeFermata(edit, MarkSide::Above);
+        StemAt(test, 0, 2, staff).ChangeAttribute(edit, DurationAttribute::FermataPercent, 50);
+    }
+    test.FlushChanges();
+    EXPECT_THAT(tempos(), ElementsAre(std::pair(0, 120), std::pair(240, 60), std::pair(360, 120)));
+
+    StemAt(test, 0, 2).ChangeAttribute(edit, DurationAttribute::FermataPercent, 0);
+    StemAt(test, 0, 2, 1).ChangeAttribute(edit, DurationAttribute::FermataPercent, 0);
+    test.FlushChanges();
+    EXPECT_THAT(tempos(), ElementsAre(std::pair(0, 120)));
+}
+
 TEST(ScoreToMidi, NotesMeetOnlyAtTheBarlineOrAtOneTime)
 {
     CTestScore test({"treble c4/1 | c4/1 | c4/1"});
