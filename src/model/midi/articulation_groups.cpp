@@ -1,11 +1,15 @@
 #include "model/midi/articulation_groups.h"
 
+#include <cmath>
+#include <limits>
+
 #include "model/midi/meta_events.h"
 #include "model/midi/midi.h"
 #include "model/midi/midi_measure.h"
 #include "model/midi/midi_note.h"
 #include "model/midi/midi_part.h"
 #include "model/midi/midi_track.h"
+#include "model/symbols/notes/arpeggio_chunk.h"
 #include "model/symbols/notes/note_chunk.h"
 #include "model/symbols/notes/stem_chunk.h"
 #include "model/symbols/spanners/dynamics_chunk.h"
@@ -241,6 +245,70 @@ void CMidiFermata::Apply(CMidiMeasure& measure)
     const int slowBpm = static_cast<int>(std::max<std::int64_t>((bpm * percent + 50) / 100, 1));
     Place(m_slowDown, first, 60'000'000 / slowBpm);
     Place(m_restore, last, endTempo);
+}
+
+void CMidiArpeggio::InvalidateMeasure(CMidiMeasure&)
+{
+    InvalidateMeasures();
+}
+
+void CMidiArpeggio::Apply(CMidiMeasure& measure)
+{
+    const std::vector<CMidiMeasure*> measures = GetMeasures();
+    if (measures.empty() || measures.front() != &measure)
+        return;
+    std::vector<CMidiNote*> notes = GetNotes();
+    const int start = notes.front()->GetAbsTime();
+    int end = std::numeric_limits<int>::max();
+    for (const CMidiNote* note : notes) {
+        if (note->GetAbsTime() != start)
+            return;
+        end = std::min(end, start + note->GetDuration());
+    }
+    if (start >= end)
+        return;
+    const int spread = (end - start) * m_chunk.GetSpread() / 128;
+    const bool downwards = m_chunk.GetDirection() == ArpeggioDirection::Down;
+    std::ranges::stable_sort(notes, [downwards](const CMidiNote* first, const CMidiNote* second) {
+        return downwards ? first->GetKey() > second->GetKey() : first->GetKey() < second->GetKey();
+    });
+    if (spread < 1 || notes.front()->GetKey() == notes.back()->GetKey())
+        return;
+    std::vector<int> keys;
+    for (const CMidiNote* note : notes) {
+        if (std::ranges::find(keys, note->GetKey()) == keys.end())
+            keys.push_back(note->GetKey());
+    }
+    const double step = static_cast<double>(spread) / static_cast<double>(keys.size());
+    double position = start;
+    for (std::size_t index = 0; index < notes.size(); ++index) {
+        CMidiNote& note = *notes[index];
+        if (index > 0 && note.GetKey() != notes[index - 1]->GetKey())
+            position += step;
+        if (note.GetPrevTie())
+            continue;
+        const int delay = static_cast<int>(std::floor(position + 0.5)) - start;
+        const int length = note.GetDuration() - delay;
+        if (length > 0) {
+            note.SetTimes(note.GetTime() + delay, note.GetOriginalTime());
+            note.SetDurations(length, note.GetOriginalDuration());
+        }
+    }
+    SortNotes();
+}
+
+std::unique_ptr<CMidiNoteGroup> CreateArpeggioGroup(const CArpeggioChunk& arpeggio)
+{
+    if (arpeggio.GetUpperPartner())
+        return nullptr;
+    auto group = std::make_unique<CMidiArpeggio>(arpeggio);
+    for (const CArpeggioChunk* link : arpeggio.GetChain()) {
+        for (const CNoteChunk* note : link->GetCoveredNotes()) {
+            if (auto* twin = dynamic_cast<CMidiNote*>(note->GetMidiTwin()))
+                twin->AddGroup(*group);
+        }
+    }
+    return group;
 }
 
 std::vector<std::unique_ptr<CMidiNoteGroup>> CreateSpannerGroups(const CStemChunk& stem)

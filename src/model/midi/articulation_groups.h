@@ -7,6 +7,7 @@
 
 namespace notavio {
 
+class CArpeggioChunk;
 class CDurationChunk;
 class CDynamicsChunkData;
 class CMidiTempo;
@@ -102,6 +103,21 @@ private:
     CMidiTempo* m_slowDown = nullptr;
     CMidiTempo* m_restore = nullptr;
 };
+
+// The notes of an arpeggiated chord start one after the other, from the lowest key or from the highest, and all end
+// together. A chain over several staves is rolled as one chord.
+class CMidiArpeggio final : public CMidiNoteGroup {
+public:
+    explicit CMidiArpeggio(const CArpeggioChunk& chunk) : CMidiNoteGroup(MidiGroupKind::Arpeggio), m_chunk(chunk) {}
+    void Apply(CMidiMeasure& measure) override;
+    void InvalidateMeasure(CMidiMeasure& measure) override;
+
+private:
+    const CArpeggioChunk& m_chunk;
+};
+
+// The group of the arpeggio chain that starts at this one, the topmost; null for the others.
+std::unique_ptr<CMidiNoteGroup> CreateArpeggioGroup(const CArpeggioChunk& arpeggio);
 
 // The groups that the marks of a stem call for, with their members.
 std::vector<std::unique_ptr<CMidiNoteGroup>> CreateArticulationGroups(CStemChunk& stem);

@@ -21,6 +21,7 @@
 #include "model/symbols/key_signature_chunk.h"
 #include "model/symbols/long_chunk_data.h"
 #include "model/symbols/midi_chunk.h"
+#include "model/symbols/notes/arpeggio_chunk.h"
 #include "model/symbols/notes/duration_chunk.h"
 #include "model/symbols/notes/note_chunk.h"
 #include "model/symbols/notes/stem_chunk.h"
@@ -212,7 +213,7 @@ std::vector<CStemChunk*> ListStems(const CMeasure& measure)
     return stems;
 }
 
-// Slurs and dynamics changes act on the notes of several bars, once all of these have their twins.
+// Slurs, dynamics changes and arpeggios act on notes of several bars or staves, once all of these have their twins.
 void AttachSpannerGroups(const CMidiSystem& system)
 {
     for (int track = 1; track < system.GetMeasureSlotCount(); ++track) {
@@ -223,6 +224,12 @@ void AttachSpannerGroups(const CMidiSystem& system)
         for (const CStemChunk* stem : ListStems(*scoreMeasure)) {
             for (auto& group : CreateSpannerGroups(*stem))
                 measure->KeepNoteGroup(std::move(group));
+        }
+        for (const CVerticalEventChunk* event : scoreMeasure->GetVerticalEvents()) {
+            if (const CArpeggioChunk* arpeggio = event->GetArpeggio()) {
+                if (auto group = CreateArpeggioGroup(*arpeggio))
+                    measure->KeepNoteGroup(std::move(group));
+            }
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "model/midi/score_sync.h"
 #include "model/midi/text_events.h"
 #include "model/symbols/midi_chunk.h"
+#include "model/symbols/notes/arpeggio_chunk.h"
 #include "model/symbols/notes/lyric_syllable.h"
 #include "model/symbols/spanners/dynamics_chunk.h"
 #include "model/symbols/spanners/slur_chunk.h"
@@ -338,6 +339,23 @@ TEST(ScoreToMidi, AFermataSlowsItsChordAndThenRestoresTheTempo)
     StemAt(test, 0, 2, 1).ChangeAttribute(edit, DurationAttribute::FermataPercent, 0);
     test.FlushChanges();
     EXPECT_THAT(tempos(), ElementsAre(std::pair(0, 120)));
+}
+
+TEST(ScoreToMidi, RollsAnArpeggiatedChordAndKeepsItsEnd)
+{
+    CTestScore test({"treble c4+e4+g4+c5/1 | c4/2 e4+g4/2"});
+    CUndoTransaction& edit = test.GetTransaction();
+    CArpeggioChunk::Insert(edit, test.Event(0, 0), ArpeggioDirection::Down)->ChangeStyle(edit, 64);
+    test.FlushChanges();
+    std::vector<TSounded> notes = NotesOf(TrackOf(test));
+    notes.resize(4);
+    EXPECT_THAT(notes, ElementsAre(TSounded{0, 480, 72}, TSounded{60, 420, 67}, TSounded{120, 360, 64},
+                                   TSounded{180, 300, 60}));
+
+    // Upwards, a two-note chord of a half note: the upper note comes a quarter of its length later.
+    CArpeggioChunk::Insert(edit, test.Event(1, 1), ArpeggioDirection::Up)->ChangeStyle(edit, 64);
+    test.FlushChanges();
+    EXPECT_EQ(NotesOf(TrackOf(test)).back(), (TSounded{780, 180, 67}));
 }
 
 TEST(ScoreToMidi, NotesMeetOnlyAtTheBarlineOrAtOneTime)
