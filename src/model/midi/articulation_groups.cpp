@@ -12,8 +12,10 @@
 #include "model/symbols/notes/arpeggio_chunk.h"
 #include "model/symbols/notes/note_chunk.h"
 #include "model/symbols/notes/stem_chunk.h"
+#include "model/symbols/notes/vertical_event_chunk.h"
 #include "model/symbols/spanners/dynamics_chunk.h"
 #include "model/symbols/spanners/slur_chunk.h"
+#include "model/symbols/spanners/tempo_chunk.h"
 
 namespace notavio {
 
@@ -295,6 +297,92 @@ void CMidiArpeggio::Apply(CMidiMeasure& measure)
         }
     }
     SortNotes();
+}
+
+CMidiAccelerando::~CMidiAccelerando()
+{
+    DeleteTempos();
+}
+
+void CMidiAccelerando::DeleteTempos()
+{
+    m_deleting = true;
+    for (CMidiTempo* tempo : std::exchange(m_tempos, {})) {
+        if (!tempo->DetachFromMeasure())
+            tempo->SetCreator(nullptr);
+    }
+    m_deleting = false;
+}
+
+void CMidiAccelerando::ForgetCreatedEvent(CMidiTrackEvent& event)
+{
+    if (!m_deleting)
+        std::erase(m_tempos, &event);
+}
+
+void CMidiAccelerando::InvalidateMeasure(CMidiMeasure&)
+{
+    InvalidateMeasures();
+}
+
+void CMidiAccelerando::Apply(CMidiMeasure& measure)
+{
+    const std::vector<CMidiMeasure*> measures = GetMeasures();
+    if (measures.empty() || measures.front() != &measure)
+        return;
+    DeleteTempos();
+    const CVerticalEventChunk* last = m_data.GetLastMemberEvent();
+    const CMidiNote* lastNote = GetNotes().back();
+    const int start = GetNotes().front()->GetAbsTime();
+    const int end = lastNote->GetAbsTime() - lastNote->GetTime() +
+                    lastNote->GetMeasure()->ScoreDurationToTicks(last->GetTime() + last->GetMaxLength(false));
+    const int span = end - start;
+    if (span <= 0)
+        return;
+
+    CMidi& midi = measure.GetMidi();
+    const CMidiTempo* base = midi.FindTempoAt(start + 1);
+    base = base ? base : midi.GetDefaultTempo();
+    const int saved = base ? base->GetTempo() : CMidiTempo::kDefaultTempo;
+    const int bpm = 60'000'000 / std::max(saved, 1);
+    const TBeginEnd percent = m_data.GetValues();
+    const int startBpm = percent.begin * bpm / 100;
+    const int delta = percent.end * bpm / 100 - startBpm;
+    const int step = span / 10;
+    if (step <= 0 || delta == 0)
+        return;
+
+    CMidiTrack& conductor = *measure.GetTrack().GetPart().GetFirstTrack();
+    for (int time = start + step; time <= end; time += step) {
+        CMidiMeasure* home = conductor.FindMeasureAt(time);
+        if (!home)
+            break;
+        const int tempoBpm =
+            std::max(startBpm + static_cast<int>(std::int64_t{time - start} * delta / (span - step)), 1);
+        auto tempo = std::make_unique<CMidiTempo>(midi.NewId(), 60'000'000 / tempoBpm);
+        tempo->SetTimes(time - home->GetStart(), time - home->GetStart());
+        tempo->SetCreator(this);
+        m_tempos.push_back(&home->AddEvent(std::move(tempo)));
+    }
+    if (!m_tempos.empty())
+        m_tempos.back()->SetTempo(saved);
+}
+
+std::unique_ptr<CMidiNoteGroup> CreateTempoLineGroup(const CAccelerandoChunkData& data,
+                                                     const CVerticalEventChunk& event)
+{
+    if (data.GetFirstMemberEvent() != &event || !data.GetLastMemberEvent())
+        return nullptr;
+    auto group = std::make_unique<CMidiAccelerando>(data);
+    for (const CVerticalEventChunk* member : data.GetMembers()) {
+        for (const CNoteBaseChunk* note : member->GetNotes()) {
+            if (auto* twin = dynamic_cast<CMidiNote*>(note->GetMidiTwin()))
+                twin->AddGroup(*group);
+        }
+    }
+    if (group->GetNotes().empty())
+        return nullptr;
+    return group;
 }
 
 std::unique_ptr<CMidiNoteGroup> CreateArpeggioGroup(const CArpeggioChunk& arpeggio)

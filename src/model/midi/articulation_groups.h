@@ -7,12 +7,14 @@
 
 namespace notavio {
 
+class CAccelerandoChunkData;
 class CArpeggioChunk;
 class CDurationChunk;
 class CDynamicsChunkData;
 class CMidiTempo;
 class CSlurChunkData;
 class CStemChunk;
+class CVerticalEventChunk;
 
 // A group that can lengthen notes past their barline, with tied notes of its own in the following bars.
 class CMidiLengtheningGroup : public CMidiNoteGroup {
@@ -115,6 +117,32 @@ public:
 private:
     const CArpeggioChunk& m_chunk;
 };
+
+// Between its markers a tempo line runs from its begin percentage of the tempo in force to its end percentage, in ten
+// steps, and then the former tempo returns.
+class CMidiAccelerando final : public CMidiNoteGroup {
+public:
+    explicit CMidiAccelerando(const CAccelerandoChunkData& data)
+        : CMidiNoteGroup(MidiGroupKind::Accelerando), m_data(data)
+    {
+    }
+    ~CMidiAccelerando() override;
+
+    void Apply(CMidiMeasure& measure) override;
+    void InvalidateMeasure(CMidiMeasure& measure) override;
+    void ForgetCreatedEvent(CMidiTrackEvent& event) override;
+
+private:
+    void DeleteTempos();
+
+    const CAccelerandoChunkData& m_data;
+    std::vector<CMidiTempo*> m_tempos;
+    bool m_deleting = false;
+};
+
+// The group of the tempo line that begins at this chord, with its notes as members; null for others.
+std::unique_ptr<CMidiNoteGroup> CreateTempoLineGroup(const CAccelerandoChunkData& data,
+                                                     const CVerticalEventChunk& event);
 
 // The group of the arpeggio chain that starts at this one, the topmost; null for the others.
 std::unique_ptr<CMidiNoteGroup> CreateArpeggioGroup(const CArpeggioChunk& arpeggio);

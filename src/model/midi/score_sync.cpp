@@ -26,6 +26,7 @@
 #include "model/symbols/notes/note_chunk.h"
 #include "model/symbols/notes/stem_chunk.h"
 #include "model/symbols/notes/vertical_event_chunk.h"
+#include "model/symbols/spanners/tempo_chunk.h"
 #include "model/symbols/time_signature_chunk.h"
 
 #include <algorithm>
@@ -226,6 +227,11 @@ void AttachSpannerGroups(const CMidiSystem& system)
                 measure->KeepNoteGroup(std::move(group));
         }
         for (const CVerticalEventChunk* event : scoreMeasure->GetVerticalEvents()) {
+            for (const CLongChunkData* spanner : event->GetTempoSpanners()) {
+                const auto* line = dynamic_cast<const CAccelerandoChunkData*>(spanner);
+                if (auto group = line ? CreateTempoLineGroup(*line, *event) : nullptr)
+                    measure->KeepNoteGroup(std::move(group));
+            }
             if (const CArpeggioChunk* arpeggio = event->GetArpeggio()) {
                 if (auto group = CreateArpeggioGroup(*arpeggio))
                     measure->KeepNoteGroup(std::move(group));
@@ -234,7 +240,7 @@ void AttachSpannerGroups(const CMidiSystem& system)
     }
 }
 
-// Adds the bars that the slurs and dynamics changes of the bars reach, until none is missing.
+// Adds the bars that the slurs, dynamics changes and tempo lines of the bars reach, until none is missing.
 void AddSpannedSystems(std::vector<CMidiSystem*>& systems)
 {
     for (std::size_t index = 0; index < systems.size(); ++index) {

@@ -13,6 +13,7 @@
 #include "model/symbols/notes/lyric_syllable.h"
 #include "model/symbols/spanners/dynamics_chunk.h"
 #include "model/symbols/spanners/slur_chunk.h"
+#include "model/symbols/spanners/tempo_chunk.h"
 #include "tests/model/notes/note_test_support.h"
 
 #include <gmock/gmock.h>
@@ -339,6 +340,38 @@ TEST(ScoreToMidi, AFermataSlowsItsChordAndThenRestoresTheTempo)
     StemAt(test, 0, 2, 1).ChangeAttribute(edit, DurationAttribute::FermataPercent, 0);
     test.FlushChanges();
     EXPECT_THAT(tempos(), ElementsAre(std::pair(0, 120)));
+}
+
+TEST(ScoreToMidi, ATempoLineRampsInTenStepsAndRestoresTheTempo)
+{
+    CTestScore test({"treble c4/4 d4 e4 f4 | g4/4 a4 b4 c5 | c5/1"});
+    CUndoTransaction& edit = test.GetTransaction();
+    test.GetMidi().EnsureTempo().SetBpm(100);
+    CAccelerandoChunkData* line =
+        CAccelerandoChunkData::Create(edit, test.Measure(0), test.Event(0, 0).GetPosition(), test.Measure(1),
+                                      test.Event(1, 3).GetPosition(), TempoChange::Accelerando);
+    ASSERT_NE(line, nullptr);
+    line->ChangeValues(edit, 100, 150);
+    test.FlushChanges();
+
+    std::vector<int> bpms;
+    std::vector<int> times;
+    for (const CMidiMeasure* measure : test.GetMidi().GetPart(0)->GetFirstTrack()->GetMeasures()) {
+        for (const auto& event : measure->GetEvents()) {
+            if (const auto* tempo = dynamic_cast<const CMidiTempo*>(event.get())) {
+                bpms.push_back(tempo->GetBpm());
+                times.push_back(tempo->GetAbsTime());
+            }
+        }
+    }
+    // From the first beat to the end of the last one, 960 ticks, in steps of 96.
+    EXPECT_THAT(bpms, ElementsAre(100, 105, 111, 116, 122, 127, 133, 138, 144, 150, 100));
+    EXPECT_EQ(times.at(1), 96);
+    EXPECT_EQ(times.back(), 960);
+
+    while (test.Undo()) {
+    }
+    EXPECT_EQ(test.GetMidi().GetPart(0)->GetFirstTrack()->GetMeasureByIndex(1)->GetEvents().size(), 0U);
 }
 
 TEST(ScoreToMidi, RollsAnArpeggiatedChordAndKeepsItsEnd)
