@@ -9,8 +9,11 @@
 #include "model/midi/midi_note.h"
 #include "model/midi/midi_part.h"
 #include "model/midi/midi_track.h"
+#include "model/score/measure.h"
+#include "model/symbols/key_signature_chunk.h"
 #include "model/symbols/notes/arpeggio_chunk.h"
 #include "model/symbols/notes/note_chunk.h"
+#include "model/symbols/notes/pitch_spelling.h"
 #include "model/symbols/notes/stem_chunk.h"
 #include "model/symbols/notes/vertical_event_chunk.h"
 #include "model/symbols/spanners/dynamics_chunk.h"
@@ -29,6 +32,37 @@ std::vector<CMidiNote*> MembersIn(const CMidiNoteGroup& group, const CMidiMeasur
             notes.push_back(note);
     }
     return notes;
+}
+
+// Of several ornaments on a note only the first one plays, and none after a playing style.
+bool MayAct(const CMidiNoteGroup& group, const CMidiNote& note)
+{
+    const auto isOrnament = [](MidiGroupKind kind) {
+        return kind >= MidiGroupKind::Glissando && kind <= MidiGroupKind::Styles;
+    };
+    if (!isOrnament(group.GetKind()))
+        return true;
+    for (const CMidiNoteGroup* earlier : note.GetGroups()) {
+        if (earlier == &group)
+            return true;
+        if (earlier->GetKind() >= MidiGroupKind::Swing ||
+            (group.GetKind() != MidiGroupKind::Glissando && isOrnament(earlier->GetKind())))
+            return false;
+    }
+    return false;
+}
+
+// The key a step above or below the note, with the ornament's accidental or else that of the key signature.
+int NeighbourKey(const CNoteChunk& note, int direction, Accidental accidental)
+{
+    const TWrittenPitch written = note.GetWrittenPitch();
+    TWrittenPitch neighbour{written.pitchStep + direction, 0};
+    if (accidental != Accidental::None) {
+        neighbour.alteration = AlterationOf(accidental);
+    } else if (const CMeasure* measure = note.GetMeasure(); measure && measure->GetKeySignature()) {
+        neighbour.alteration = measure->GetKeySignature()->GetAlteration(neighbour.GetLetter());
+    }
+    return ClampMidiValue(note.GetKey() + neighbour.GetKey() - written.GetKey());
 }
 
 } // namespace
@@ -95,6 +129,69 @@ void CMidiLengtheningGroup::SetNoteLength(CMidiNote& note, int length)
         piece = &added;
     }
     piece->SetDuration(std::min(length, piece->GetMeasure()->GetLength() - piece->GetTime()));
+}
+
+CMidiNote& CMidiLengtheningGroup::AddPiece(CMidiNote& previous, int key, int time, int length)
+{
+    auto piece = std::make_unique<CMidiNote>(previous.GetMidi()->NewId(), previous);
+    piece->SetInstrument(previous.GetInstrument());
+    piece->SetKey(key);
+    piece->SetTimes(time, time);
+    piece->SetDurations(length, length);
+    piece->SetCreator(this);
+    CMidiNote& added = previous.GetMeasure()->AddEvent(std::move(piece));
+    m_created.push_back(&added);
+    previous.SetNextPiece(&added);
+    return added;
+}
+
+void CMidiOrnament::Apply(CMidiMeasure& measure)
+{
+    DeleteCreatedNotes();
+    const CStemChunk* stem = GetChunk();
+    const CNoteChunk* last = stem ? stem->GetLastNote() : nullptr;
+    auto* note = last ? dynamic_cast<CMidiNote*>(last->GetMidiTwin()) : nullptr;
+    if (!note || note->GetMeasure() != &measure || !note->IsInGroup(*this) || !MayAct(*this, *note))
+        return;
+    const CStemArticulations& marks = stem->GetArticulations();
+    const int start = note->GetTime();
+    const int duration = note->GetDuration();
+    const int key = note->GetKey();
+    CMidiNote* const following = note->GetNextTie();
+
+    CMidiNote* piece = note;
+    if (GetKind() == MidiGroupKind::Mordent || GetKind() == MidiGroupKind::InvertedMordent) {
+        const int length = duration / 8;
+        if (length <= 0)
+            return;
+        const bool upper = GetKind() == MidiGroupKind::InvertedMordent;
+        const int neighbour =
+            upper ? NeighbourKey(*last, 1, marks.upperAccidental) : NeighbourKey(*last, -1, marks.lowerAccidental);
+        note->SetDuration(length);
+        piece = &AddPiece(*note, neighbour, start + length, length);
+        piece = &AddPiece(*piece, key, start + 2 * length, duration - 2 * length);
+    } else if (GetKind() == MidiGroupKind::Turn) {
+        const int length = duration / 5;
+        if (length <= 0)
+            return;
+        const int keys[] = {NeighbourKey(*last, -1, marks.lowerAccidental), key,
+                            NeighbourKey(*last, 1, marks.upperAccidental), key};
+        note->SetDuration(length);
+        for (int k = 1; k <= 4; ++k)
+            piece = &AddPiece(*piece, keys[k - 1], start + k * length, length);
+    } else {
+        const double period = static_cast<double>(measure.GetMidi().GetDivision()) / (1 << marks.tremoloStrokes);
+        const int length = static_cast<int>(std::floor(period - period / 3 + 0.5));
+        if (period <= 0 || duration <= period || length <= 0)
+            return;
+        note->SetDuration(length);
+        for (int k = 1; start + k * period <= start + duration - period; ++k)
+            piece = &AddPiece(*piece, key, static_cast<int>(std::floor(start + k * period + 0.5)), length);
+    }
+    if (following && piece != note) {
+        note->SetNextTie(nullptr);
+        piece->SetNextTie(following);
+    }
 }
 
 void CMidiAccent::Apply(CMidiMeasure& measure)
@@ -442,6 +539,14 @@ std::vector<std::unique_ptr<CMidiNoteGroup>> CreateArticulationGroups(CStemChunk
         groups.push_back(std::make_unique<CMidiStaccatoTenuto>(true));
     if (marks.tenuto != MarkSide::None)
         groups.push_back(std::make_unique<CMidiStaccatoTenuto>(false));
+    if (marks.invertedMordent != MarkSide::None)
+        groups.push_back(std::make_unique<CMidiOrnament>(MidiGroupKind::InvertedMordent));
+    if (marks.mordent != MarkSide::None)
+        groups.push_back(std::make_unique<CMidiOrnament>(MidiGroupKind::Mordent));
+    if (marks.tremoloStrokes > 0 && !stem.HasTremolo())
+        groups.push_back(std::make_unique<CMidiOrnament>(MidiGroupKind::Tremolo));
+    if (marks.turn != MarkSide::None)
+        groups.push_back(std::make_unique<CMidiOrnament>(MidiGroupKind::Turn));
 
     std::vector<std::unique_ptr<CMidiNoteGroup>> made;
     for (auto& group : groups) {

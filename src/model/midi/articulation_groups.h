@@ -28,6 +28,8 @@ protected:
     // Changes the performed length only.
     void SetNoteLength(CMidiNote& note, int length);
     void DeleteCreatedNotes();
+    // A short note made of the source note's values that follows the previous piece.
+    CMidiNote& AddPiece(CMidiNote& previous, int key, int time, int length);
 
 private:
     std::vector<CMidiNote*> m_created;
@@ -62,6 +64,13 @@ public:
         : CMidiArticulationGroup(staccato ? MidiGroupKind::Staccato : MidiGroupKind::Tenuto)
     {
     }
+    void Apply(CMidiMeasure& measure) override;
+};
+
+// Mordents and turns play neighbour notes before the note's own key; a tremolo repeats the chord's last note.
+class CMidiOrnament final : public CMidiArticulationGroup {
+public:
+    using CMidiArticulationGroup::CMidiArticulationGroup;
     void Apply(CMidiMeasure& measure) override;
 };
 

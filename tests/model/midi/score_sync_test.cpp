@@ -374,6 +374,30 @@ TEST(ScoreToMidi, ATempoLineRampsInTenStepsAndRestoresTheTempo)
     EXPECT_EQ(test.GetMidi().GetPart(0)->GetFirstTrack()->GetMeasureByIndex(1)->GetEvents().size(), 0U);
 }
 
+TEST(ScoreToMidi, PlaysMordentsTurnsAndTremolos)
+{
+    CTestScore test({"treble c5/1 | c5/1 | e5/4 r/4 r/2"});
+    CUndoTransaction& edit = test.GetTransaction();
+    const auto mark = [&](int bar, Articulation which) {
+        CStemArticulations marks = StemAt(test, bar, 0).GetArticulations();
+        marks.Set(which, true);
+        StemAt(test, bar, 0).ReplaceArticulations(edit, marks);
+    };
+    mark(0, Articulation::InvertedMordent);
+    mark(1, Articulation::Turn);
+    mark(2, Articulation::Tremolo1);
+    test.FlushChanges();
+    EXPECT_THAT(NotesOf(TrackOf(test)),
+                ElementsAre(TSounded{0, 60, 72}, TSounded{60, 60, 74}, TSounded{120, 360, 72}, TSounded{480, 96, 72},
+                            TSounded{576, 96, 71}, TSounded{672, 96, 72}, TSounded{768, 96, 74}, TSounded{864, 96, 72},
+                            TSounded{960, 40, 76}, TSounded{1020, 40, 76}));
+
+    // A new ornament takes the place of the one before.
+    mark(0, Articulation::Turn);
+    test.FlushChanges();
+    EXPECT_EQ(TrackOf(test).GetFirstMeasure()->ListNotes().size(), 5U);
+}
+
 TEST(ScoreToMidi, RollsAnArpeggiatedChordAndKeepsItsEnd)
 {
     CTestScore test({"treble c4+e4+g4+c5/1 | c4/2 e4+g4/2"});
