@@ -72,14 +72,18 @@ CMidiLengtheningGroup::~CMidiLengtheningGroup()
     DeleteCreatedNotes();
 }
 
-void CMidiLengtheningGroup::DeleteCreatedNotes()
+void CMidiLengtheningGroup::DeleteCreatedNotes(const CMidiMeasure* source)
 {
     m_deleting = true;
-    // A track that goes as a whole lets its events forget their measures first, and destroys them itself.
-    for (CMidiNote* note : std::exchange(m_created, {})) {
-        if (!note->DetachFromMeasure())
-            note->SetCreator(nullptr);
+    std::vector<TCreated> kept;
+    for (const TCreated& created : std::exchange(m_created, {})) {
+        if (source && created.source != source)
+            kept.push_back(created);
+        // A track that goes as a whole lets its events forget their measures first, and destroys them itself.
+        else if (!created.note->DetachFromMeasure())
+            created.note->SetCreator(nullptr);
     }
+    m_created = std::move(kept);
     m_deleting = false;
 }
 
@@ -106,7 +110,7 @@ std::vector<CMidiMeasure*> CMidiArticulationGroup::GetMeasures() const
 void CMidiLengtheningGroup::ForgetCreatedEvent(CMidiTrackEvent& event)
 {
     if (!m_deleting)
-        std::erase(m_created, &event);
+        std::erase_if(m_created, [&](const TCreated& created) { return created.note == &event; });
 }
 
 void CMidiLengtheningGroup::SetNoteLength(CMidiNote& note, int length)
@@ -124,7 +128,7 @@ void CMidiLengtheningGroup::SetNoteLength(CMidiNote& note, int length)
         continued->SetDurations(0, 0);
         continued->SetCreator(this);
         CMidiNote& added = next->AddEvent(std::move(continued));
-        m_created.push_back(&added);
+        m_created.push_back({&added, note.GetMeasure()});
         piece->SetNextTie(&added);
         piece = &added;
     }
@@ -140,14 +144,14 @@ CMidiNote& CMidiLengtheningGroup::AddPiece(CMidiNote& previous, int key, int tim
     piece->SetDurations(length, length);
     piece->SetCreator(this);
     CMidiNote& added = previous.GetMeasure()->AddEvent(std::move(piece));
-    m_created.push_back(&added);
+    m_created.push_back({&added, previous.GetMeasure()});
     previous.SetNextPiece(&added);
     return added;
 }
 
 void CMidiOrnament::Apply(CMidiMeasure& measure)
 {
-    DeleteCreatedNotes();
+    DeleteCreatedNotes(&measure);
     const CStemChunk* stem = GetChunk();
     const CNoteChunk* last = stem ? stem->GetLastNote() : nullptr;
     auto* note = last ? dynamic_cast<CMidiNote*>(last->GetMidiTwin()) : nullptr;
@@ -221,7 +225,7 @@ void CMidiStaccatoTenuto::Apply(CMidiMeasure& measure)
     const bool isStaccato = GetKind() == MidiGroupKind::Staccato;
     const TPlaybackAmount amount =
         isStaccato ? stem->GetArticulations().staccatoLength : stem->GetArticulations().tenutoExtraLength;
-    DeleteCreatedNotes();
+    DeleteCreatedNotes(&measure);
     if (amount.switchedOff)
         return;
     for (CMidiNote* note : MembersIn(*this, measure)) {
@@ -254,7 +258,7 @@ void CMidiCrescendo::Apply(CMidiMeasure& measure)
 
 void CMidiSlur::Apply(CMidiMeasure& measure)
 {
-    DeleteCreatedNotes();
+    DeleteCreatedNotes(&measure);
     int limit = 0;
     for (const CMidiNote* note : GetNotes())
         limit = std::max(limit, note->GetAbsTime() + note->GetTiedDuration());

@@ -27,12 +27,18 @@ public:
 protected:
     // Changes the performed length only.
     void SetNoteLength(CMidiNote& note, int length);
-    void DeleteCreatedNotes();
+    // Those made for the notes of one measure, or all.
+    void DeleteCreatedNotes(const CMidiMeasure* source = nullptr);
     // A short note made of the source note's values that follows the previous piece.
     CMidiNote& AddPiece(CMidiNote& previous, int key, int time, int length);
 
 private:
-    std::vector<CMidiNote*> m_created;
+    struct TCreated {
+        CMidiNote* note;
+        const CMidiMeasure* source; // Where the note lies that it continues.
+    };
+
+    std::vector<TCreated> m_created;
     bool m_deleting = false;
 };
 

@@ -278,13 +278,14 @@ TEST(ScoreToMidi, PlaysHairpinsAndSlursAcrossBars)
     CTestScore test({"treble c4/4 d4 e4 f4 | g4/4 a4 b4 c5 | c5/1"});
     CUndoTransaction& edit = test.GetTransaction();
     const std::string plain = Describe(test.GetMidi());
-    // A crescendo from the third beat to the second beat of the next bar, a slur over the last three beats.
+    // A crescendo from the third beat to the second beat of the next bar, a slur from the fourth beat to the end of
+    // the next bar.
     CHairpinChunkData* hairpin =
         CHairpinChunkData::Create(edit, test.Measure(0), test.Event(0, 2).GetPosition(), test.Measure(1),
                                   test.Event(1, 1).GetPosition(), DynamicsChange::Crescendo);
     ASSERT_NE(hairpin, nullptr);
     hairpin->ChangeVelocities(edit, 40, 100);
-    CSlurChunkData* slur = CSlurChunkData::Create(edit, test.Measure(1), test.Event(1, 1).GetPosition(),
+    CSlurChunkData* slur = CSlurChunkData::Create(edit, test.Measure(0), test.Event(0, 3).GetPosition(),
                                                   test.Measure(1), test.Event(1, 3).GetPosition());
     ASSERT_NE(slur, nullptr);
     slur->ChangeExtendDuration(edit, 50, true);
@@ -298,9 +299,9 @@ TEST(ScoreToMidi, PlaysHairpinsAndSlursAcrossBars)
             lengths.push_back(note->GetDuration());
         }
     }
-    EXPECT_THAT(velocities, ElementsAre(85, 85, 40, 60, 80, 100, 85, 85, 85));
-    // The last note under the slur is not held longer.
-    EXPECT_THAT(lengths, ElementsAre(120, 120, 120, 120, 120, 180, 180, 120, 480));
+    EXPECT_THAT(velocities, ElementsAre(85, 85, 40, 60, 80, 60, 100, 85, 85, 85));
+    // The slurred note at the end of the first bar goes on into the second; the last one is not held longer.
+    EXPECT_THAT(lengths, ElementsAre(120, 120, 120, 120, 180, 60, 180, 180, 120, 480));
 
     // An edit in the middle of the hairpin gives the same as a song built afresh.
     NoteAt(test, 1, 0).SetKey(edit, 66);
