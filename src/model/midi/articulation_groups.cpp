@@ -9,6 +9,7 @@
 #include "model/midi/midi_note.h"
 #include "model/midi/midi_part.h"
 #include "model/midi/midi_track.h"
+#include "model/midi/score_sync.h"
 #include "model/score/measure.h"
 #include "model/symbols/key_signature_chunk.h"
 #include "model/symbols/notes/arpeggio_chunk.h"
@@ -19,6 +20,7 @@
 #include "model/symbols/spanners/dynamics_chunk.h"
 #include "model/symbols/spanners/slur_chunk.h"
 #include "model/symbols/spanners/tempo_chunk.h"
+#include "model/symbols/spanners/trill_chunk.h"
 
 namespace notavio {
 
@@ -500,6 +502,40 @@ std::unique_ptr<CMidiNoteGroup> CreateArpeggioGroup(const CArpeggioChunk& arpegg
     return group;
 }
 
+void CMidiTrill::Apply(CMidiMeasure& measure)
+{
+    DeleteCreatedNotes(&measure);
+    const int division = measure.GetMidi().GetDivision();
+    for (CMidiNote* note : MembersIn(*this, measure)) {
+        const auto* chunk = dynamic_cast<const CNoteChunk*>(note->GetScoreTwin());
+        if (!chunk || !MayAct(*this, *note))
+            continue;
+        const int duration = std::max(note->GetDuration(), 1);
+        const int pairs = static_cast<int>(std::ceil(m_data.GetValue() * duration / double(division) * 0.5));
+        const int length = pairs > 0 ? duration / (2 * pairs) : 0;
+        if (length < 1 || length >= duration)
+            continue;
+        const int start = note->GetTime();
+        const int key = note->GetKey();
+        const int upper = NeighbourKey(*chunk, 1, m_data.GetAccidental());
+        CMidiNote* const following = note->GetNextTie();
+        note->SetDuration(length);
+        CMidiNote* piece = note;
+        for (int k = 1; start + (k + 1) * length <= start + duration; ++k)
+            piece = &AddPiece(*piece, k % 2 == 1 ? upper : key, start + k * length, length);
+        if (piece->GetTime() + piece->GetDuration() != start + duration)
+            piece->SetDuration(start + duration - piece->GetTime());
+        // The tie goes on from the last piece, when that has the key that is held.
+        if (following && piece != note) {
+            note->SetNextTie(nullptr);
+            if (piece->GetKey() == following->GetKey() &&
+                MidiNotesMeet(piece->GetTime() + piece->GetDuration(), piece->GetMeasure(), following->GetTime(),
+                              following->GetMeasure()))
+                piece->SetNextTie(following);
+        }
+    }
+}
+
 std::vector<std::unique_ptr<CMidiNoteGroup>> CreateSpannerGroups(const CStemChunk& stem)
 {
     std::vector<std::unique_ptr<CMidiNoteGroup>> groups;
@@ -513,6 +549,9 @@ std::vector<std::unique_ptr<CMidiNoteGroup>> CreateSpannerGroups(const CStemChun
                    dynamics && dynamics->GetFirstMember() == &stem) {
             group = std::make_unique<CMidiCrescendo>(*dynamics);
             members = dynamics->GetMembers();
+        } else if (auto* trill = dynamic_cast<CTrillChunkData*>(spanner); trill && trill->GetFirstMember() == &stem) {
+            group = std::make_unique<CMidiTrill>(*trill);
+            members = trill->GetMembers();
         }
         if (!group)
             continue;

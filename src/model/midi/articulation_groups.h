@@ -1,5 +1,6 @@
-// The marks of a chord that change how its notes are played: accents make them louder, a staccato shorter and a
-// tenuto longer. Each group belongs to one stem and acts on the twins of its notes.
+// The signs of the score that change how its notes are played: the marks of a chord, ornaments, slurs, trills,
+// dynamics and tempo changes, fermatas and arpeggios. Each group acts on the twins of the notes that its sign governs,
+// and is made again whenever their bars are built again.
 
 #pragma once
 
@@ -14,6 +15,7 @@ class CDynamicsChunkData;
 class CMidiTempo;
 class CSlurChunkData;
 class CStemChunk;
+class CTrillChunkData;
 class CVerticalEventChunk;
 
 // A group that can lengthen notes past their barline, with tied notes of its own in the following bars.
@@ -161,6 +163,16 @@ std::unique_ptr<CMidiNoteGroup> CreateTempoLineGroup(const CAccelerandoChunkData
 
 // The group of the arpeggio chain that starts at this one, the topmost; null for the others.
 std::unique_ptr<CMidiNoteGroup> CreateArpeggioGroup(const CArpeggioChunk& arpeggio);
+
+// Each note under a trill line alternates with its upper neighbour, as fast as the trill's rate says.
+class CMidiTrill final : public CMidiLengtheningGroup {
+public:
+    explicit CMidiTrill(const CTrillChunkData& data) : CMidiLengtheningGroup(MidiGroupKind::Trill), m_data(data) {}
+    void Apply(CMidiMeasure& measure) override;
+
+private:
+    const CTrillChunkData& m_data;
+};
 
 // The groups that the marks of a stem call for, with their members.
 std::vector<std::unique_ptr<CMidiNoteGroup>> CreateArticulationGroups(CStemChunk& stem);

@@ -214,7 +214,8 @@ std::vector<CStemChunk*> ListStems(const CMeasure& measure)
     return stems;
 }
 
-// Slurs, dynamics changes and arpeggios act on notes of several bars or staves, once all of these have their twins.
+// Slurs, trills, dynamics changes, tempo lines and arpeggios act on notes of several bars or staves, once all of these
+// have their twins.
 void AttachSpannerGroups(const CMidiSystem& system)
 {
     for (int track = 1; track < system.GetMeasureSlotCount(); ++track) {
@@ -240,7 +241,7 @@ void AttachSpannerGroups(const CMidiSystem& system)
     }
 }
 
-// Adds the bars that the slurs, dynamics changes and tempo lines of the bars reach, until none is missing.
+// Adds the bars that the slurs, trills, dynamics changes and tempo lines of the bars reach, until none is missing.
 void AddSpannedSystems(std::vector<CMidiSystem*>& systems)
 {
     for (std::size_t index = 0; index < systems.size(); ++index) {

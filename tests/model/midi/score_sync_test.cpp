@@ -14,6 +14,7 @@
 #include "model/symbols/spanners/dynamics_chunk.h"
 #include "model/symbols/spanners/slur_chunk.h"
 #include "model/symbols/spanners/tempo_chunk.h"
+#include "model/symbols/spanners/trill_chunk.h"
 #include "tests/model/notes/note_test_support.h"
 
 #include <gmock/gmock.h>
@@ -377,7 +378,7 @@ TEST(ScoreToMidi, ATempoLineRampsInTenStepsAndRestoresTheTempo)
 
 TEST(ScoreToMidi, PlaysMordentsTurnsAndTremolos)
 {
-    CTestScore test({"treble c5/1 | c5/1 | e5/4 r/4 r/2"});
+    CTestScore test({"treble c5/1 | c5/1 | e5/4 r/4 r/2 | c5/2 f4/2"});
     CUndoTransaction& edit = test.GetTransaction();
     const auto mark = [&](int bar, Articulation which) {
         CStemArticulations marks = StemAt(test, bar, 0).GetArticulations();
@@ -388,10 +389,25 @@ TEST(ScoreToMidi, PlaysMordentsTurnsAndTremolos)
     mark(1, Articulation::Turn);
     mark(2, Articulation::Tremolo1);
     test.FlushChanges();
-    EXPECT_THAT(NotesOf(TrackOf(test)),
+    std::vector<TSounded> ornamented = NotesOf(TrackOf(test));
+    ornamented.resize(10);
+    EXPECT_THAT(ornamented,
                 ElementsAre(TSounded{0, 60, 72}, TSounded{60, 60, 74}, TSounded{120, 360, 72}, TSounded{480, 96, 72},
                             TSounded{576, 96, 71}, TSounded{672, 96, 72}, TSounded{768, 96, 74}, TSounded{864, 96, 72},
                             TSounded{960, 40, 76}, TSounded{1020, 40, 76}));
+
+    // A trill of rate 4 on a half note: eight notes of a sixteenth, from the upper one.
+    CTrillChunkData* trill = CTrillChunkData::Create(edit, test.Measure(3), test.Event(3, 0).GetPosition(),
+                                                     test.Measure(3), test.Event(3, 0).GetPosition());
+    ASSERT_NE(trill, nullptr);
+    trill->ChangeValue(edit, 4);
+    test.FlushChanges();
+    std::vector<int> keys;
+    for (const CMidiNote* note : TrackOf(test).GetMeasureByIndex(3)->ListNotes()) {
+        EXPECT_EQ(note->GetDuration(), note->GetKey() == 65 ? 240 : 30);
+        keys.push_back(note->GetKey());
+    }
+    EXPECT_THAT(keys, ElementsAre(72, 74, 72, 74, 72, 74, 72, 74, 65));
 
     // A new ornament takes the place of the one before.
     mark(0, Articulation::Turn);
