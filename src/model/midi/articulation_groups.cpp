@@ -18,6 +18,7 @@
 #include "model/symbols/notes/stem_chunk.h"
 #include "model/symbols/notes/vertical_event_chunk.h"
 #include "model/symbols/spanners/dynamics_chunk.h"
+#include "model/symbols/spanners/gliss_chunk.h"
 #include "model/symbols/spanners/slur_chunk.h"
 #include "model/symbols/spanners/tempo_chunk.h"
 #include "model/symbols/spanners/trill_chunk.h"
@@ -137,15 +138,16 @@ void CMidiLengtheningGroup::SetNoteLength(CMidiNote& note, int length)
     piece->SetDuration(std::min(length, piece->GetMeasure()->GetLength() - piece->GetTime()));
 }
 
-CMidiNote& CMidiLengtheningGroup::AddPiece(CMidiNote& previous, int key, int time, int length)
+CMidiNote& CMidiLengtheningGroup::AddPiece(CMidiNote& previous, int key, int time, int length, CMidiMeasure* measure)
 {
+    measure = measure ? measure : previous.GetMeasure();
     auto piece = std::make_unique<CMidiNote>(previous.GetMidi()->NewId(), previous);
     piece->SetInstrument(previous.GetInstrument());
     piece->SetKey(key);
     piece->SetTimes(time, time);
     piece->SetDurations(length, length);
     piece->SetCreator(this);
-    CMidiNote& added = previous.GetMeasure()->AddEvent(std::move(piece));
+    CMidiNote& added = measure->AddEvent(std::move(piece));
     m_created.push_back({&added, previous.GetMeasure()});
     previous.SetNextPiece(&added);
     return added;
@@ -534,6 +536,72 @@ void CMidiTrill::Apply(CMidiMeasure& measure)
                 piece->SetNextTie(following);
         }
     }
+}
+
+void CMidiGlissando::InvalidateMeasure(CMidiMeasure&)
+{
+    InvalidateMeasures();
+}
+
+void CMidiGlissando::Apply(CMidiMeasure& measure)
+{
+    const auto twinOf = [](const CNoteChunk* note) {
+        return note ? dynamic_cast<CMidiNote*>(note->GetMidiTwin()) : nullptr;
+    };
+    CMidiNote* first = twinOf(m_data.GetStartNote());
+    CMidiNote* second = twinOf(m_data.GetEndNote());
+    if (!first || !second || first->GetMeasure() != &measure)
+        return;
+    DeleteCreatedNotes(&measure);
+    const int start = first->GetAbsTime();
+    const int end = second->GetAbsTime() + second->GetDuration();
+    const int distance = std::abs(second->GetKey() - first->GetKey());
+    if (first->GetNextTie() || second->GetPrevTie() || !MayAct(*this, *first) || !MayAct(*this, *second) ||
+        distance <= 1 || end <= start)
+        return;
+
+    const int count = distance + 1;
+    const int direction = second->GetKey() > first->GetKey() ? 1 : -1;
+    const double step = static_cast<double>(end - start) / count;
+    const double velocityStep = static_cast<double>(second->GetVelocity() - first->GetVelocity()) / count;
+    CMidiTrack& track = measure.GetTrack();
+    const int firstLength = static_cast<int>(std::ceil(step));
+    first->SetDuration(std::min(firstLength, measure.GetLength() - first->GetTime()));
+    int boundary = start + firstLength;
+    double position = boundary + step;
+    double velocity = first->GetVelocity();
+    CMidiNote* piece = first;
+    for (int key = first->GetKey() + direction; key != second->GetKey(); key += direction) {
+        const int next = static_cast<int>(std::floor(position + 0.5));
+        CMidiMeasure* home = next != boundary ? track.FindMeasureAt(boundary) : nullptr;
+        if (home) {
+            const int length = std::min(next - boundary, home->GetStart() + home->GetLength() - boundary);
+            piece = &AddPiece(*piece, key, boundary - home->GetStart(), length, home);
+            piece->SetVelocity(ClampMidiValue(static_cast<int>(std::floor(velocity + 0.5))), true);
+            boundary = next;
+        }
+        position += step;
+        velocity += velocityStep;
+    }
+    // The second note keeps its end, and starts where the slide reaches it.
+    CMidiMeasure& last = *second->GetMeasure();
+    const int at = std::clamp(boundary - last.GetStart(), 0, second->GetTime() + second->GetDuration());
+    const int secondEnd = second->GetTime() + second->GetDuration();
+    second->SetTimes(at, second->GetOriginalTime());
+    second->SetDurations(secondEnd - at, second->GetOriginalDuration());
+    piece->SetNextPiece(second);
+}
+
+std::unique_ptr<CMidiNoteGroup> CreateGlissandoGroup(const CGlissChunkData& data)
+{
+    auto group = std::make_unique<CMidiGlissando>(data);
+    for (const CNoteChunk* note : {data.GetStartNote(), data.GetEndNote()}) {
+        if (auto* twin = note ? dynamic_cast<CMidiNote*>(note->GetMidiTwin()) : nullptr)
+            twin->AddGroup(*group);
+    }
+    if (group->GetNotes().size() != 2)
+        return nullptr;
+    return group;
 }
 
 std::vector<std::unique_ptr<CMidiNoteGroup>> CreateSpannerGroups(const CStemChunk& stem)

@@ -12,6 +12,7 @@ class CAccelerandoChunkData;
 class CArpeggioChunk;
 class CDurationChunk;
 class CDynamicsChunkData;
+class CGlissChunkData;
 class CMidiTempo;
 class CSlurChunkData;
 class CStemChunk;
@@ -31,8 +32,9 @@ protected:
     void SetNoteLength(CMidiNote& note, int length);
     // Those made for the notes of one measure, or all.
     void DeleteCreatedNotes(const CMidiMeasure* source = nullptr);
-    // A short note made of the source note's values that follows the previous piece.
-    CMidiNote& AddPiece(CMidiNote& previous, int key, int time, int length);
+    // A short note made of the source note's values that follows the previous piece. Without a measure it goes into
+    // that of the previous piece.
+    CMidiNote& AddPiece(CMidiNote& previous, int key, int time, int length, CMidiMeasure* measure = nullptr);
 
 private:
     struct TCreated {
@@ -173,6 +175,22 @@ public:
 private:
     const CTrillChunkData& m_data;
 };
+
+// A glissando slides chromatically from its first note to its second, in equal steps of time and velocity.
+class CMidiGlissando final : public CMidiLengtheningGroup {
+public:
+    explicit CMidiGlissando(const CGlissChunkData& data) : CMidiLengtheningGroup(MidiGroupKind::Glissando), m_data(data)
+    {
+    }
+    void Apply(CMidiMeasure& measure) override;
+    void InvalidateMeasure(CMidiMeasure& measure) override;
+
+private:
+    const CGlissChunkData& m_data;
+};
+
+// The group of the glissando that leaves a note, with both of its notes as members.
+std::unique_ptr<CMidiNoteGroup> CreateGlissandoGroup(const CGlissChunkData& data);
 
 // The groups that the marks of a stem call for, with their members.
 std::vector<std::unique_ptr<CMidiNoteGroup>> CreateArticulationGroups(CStemChunk& stem);

@@ -26,6 +26,7 @@
 #include "model/symbols/notes/note_chunk.h"
 #include "model/symbols/notes/stem_chunk.h"
 #include "model/symbols/notes/vertical_event_chunk.h"
+#include "model/symbols/spanners/gliss_chunk.h"
 #include "model/symbols/spanners/tempo_chunk.h"
 #include "model/symbols/time_signature_chunk.h"
 
@@ -226,6 +227,11 @@ void AttachSpannerGroups(const CMidiSystem& system)
         for (const CStemChunk* stem : ListStems(*scoreMeasure)) {
             for (auto& group : CreateSpannerGroups(*stem))
                 measure->KeepNoteGroup(std::move(group));
+            for (const CNoteBaseChunk* note : stem->GetNotes()) {
+                const auto* slide = dynamic_cast<const CGlissChunkData*>(note->GetLinkedObject(NoteLink::GlissandoOut));
+                if (auto group = slide ? CreateGlissandoGroup(*slide) : nullptr)
+                    measure->KeepNoteGroup(std::move(group));
+            }
         }
         for (const CVerticalEventChunk* event : scoreMeasure->GetVerticalEvents()) {
             for (const CLongChunkData* spanner : event->GetTempoSpanners()) {

@@ -12,6 +12,7 @@
 #include "model/symbols/notes/arpeggio_chunk.h"
 #include "model/symbols/notes/lyric_syllable.h"
 #include "model/symbols/spanners/dynamics_chunk.h"
+#include "model/symbols/spanners/gliss_chunk.h"
 #include "model/symbols/spanners/slur_chunk.h"
 #include "model/symbols/spanners/tempo_chunk.h"
 #include "model/symbols/spanners/trill_chunk.h"
@@ -413,6 +414,22 @@ TEST(ScoreToMidi, PlaysMordentsTurnsAndTremolos)
     mark(0, Articulation::Turn);
     test.FlushChanges();
     EXPECT_EQ(TrackOf(test).GetFirstMeasure()->ListNotes().size(), 5U);
+}
+
+TEST(ScoreToMidi, AGlissandoSlidesThroughTheKeysBetweenItsNotes)
+{
+    CTestScore test({"treble c4/2 e4/2 | c4/2 c#4/2"});
+    CUndoTransaction& edit = test.GetTransaction();
+    ASSERT_NE(CGlissChunkData::Create(edit, NoteAt(test, 0, 0), NoteAt(test, 0, 1)), nullptr);
+    ASSERT_NE(CGlissChunkData::Create(edit, NoteAt(test, 1, 0), NoteAt(test, 1, 1)), nullptr);
+    test.FlushChanges();
+    // Five slots of 96 ticks; between neighbouring keys there is nothing to slide through.
+    EXPECT_THAT(NotesOf(TrackOf(test)),
+                ElementsAre(TSounded{0, 96, 60}, TSounded{96, 96, 61}, TSounded{192, 96, 62}, TSounded{288, 96, 63},
+                            TSounded{384, 96, 64}, TSounded{480, 240, 60}, TSounded{720, 240, 61}));
+    while (test.Undo()) {
+    }
+    EXPECT_EQ(NotesOf(TrackOf(test)).size(), 4U);
 }
 
 TEST(ScoreToMidi, RollsAnArpeggiatedChordAndKeepsItsEnd)
