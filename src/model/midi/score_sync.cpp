@@ -10,6 +10,7 @@
 #include "model/midi/midi_part.h"
 #include "model/midi/midi_system.h"
 #include "model/midi/midi_track.h"
+#include "model/midi/playing_styles.h"
 #include "model/midi/sysex_events.h"
 #include "model/midi/text_events.h"
 #include "model/score/measure.h"
@@ -477,6 +478,8 @@ bool BuildMidiFromScore(CScore& score, CMidi& midi)
 
 void CMidiScoreFollower::Rebuild(CScore& score)
 {
+    if (CScoreDocument* document = m_midi.GetDocument())
+        UpdatePlayingStyles(m_midi, document->GetProperties());
     // A document opened from a MIDI file has no score of its own, and its song stays as it was read.
     if (score.GetPartCount() == 0 && (m_midi.GetPartCount() == 0 || !m_midi.GetPart(0)->GetScorePart()))
         return;
@@ -494,6 +497,9 @@ void CMidiScoreFollower::OnSoundChanged(const TSoundChanges& changes)
     if (!document)
         return;
     CScore* score = &document->GetScore();
+    // A change of the styles plays every bar anew.
+    if (UpdatePlayingStyles(m_midi, document->GetProperties()) && changes.measures.empty())
+        return;
     std::vector<CMidiMeasure*> twins;
     bool complete = !changes.structure;
     for (CMeasure* measure : changes.measures) {

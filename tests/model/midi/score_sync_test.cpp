@@ -1,3 +1,4 @@
+#include "base/settings/settings.h"
 #include "model/midi/channel_events.h"
 #include "model/midi/meta_events.h"
 #include "model/midi/midi.h"
@@ -10,6 +11,7 @@
 #include "model/midi/text_events.h"
 #include "model/symbols/midi_chunk.h"
 #include "model/symbols/notes/arpeggio_chunk.h"
+#include "model/symbols/notes/beam_chunk.h"
 #include "model/symbols/notes/lyric_syllable.h"
 #include "model/symbols/spanners/dynamics_chunk.h"
 #include "model/symbols/spanners/gliss_chunk.h"
@@ -430,6 +432,57 @@ TEST(ScoreToMidi, AGlissandoSlidesThroughTheKeysBetweenItsNotes)
     while (test.Undo()) {
     }
     EXPECT_EQ(NotesOf(TrackOf(test)).size(), 4U);
+}
+
+TEST(ScoreToMidi, SwingsPairsOfBeamedEighthsWhileTheSettingIsOn)
+{
+    CTestScore test({"treble c4/8 d4 e4 f4 g4/8 a4/8 b4/4 | c5/8 d5 e5/4 f5/2"});
+    CUndoTransaction& edit = test.GetTransaction();
+    const auto beam = [&](int bar, std::initializer_list<int> stems) {
+        CBeamChunkData& beam = *CBeamChunkData::Create(edit, test.Staff());
+        for (const int index : stems)
+            beam.Associate(edit, StemAt(test, bar, index));
+    };
+    beam(0, {0, 1});
+    beam(0, {2, 3, 4});
+    beam(1, {0, 1});
+    test.FlushChanges();
+    const std::vector<TSounded> straight = NotesOf(TrackOf(test));
+
+    test.GetProperties().Set(setting::kSwing, true);
+    test.FlushChanges();
+    // The pairs c-d and e-f swing; g, beamed to f, has no partner of its own, and a stands alone.
+    EXPECT_THAT(NotesOf(TrackOf(test)),
+                ElementsAre(TSounded{0, 80, 60}, TSounded{80, 40, 62}, TSounded{120, 80, 64}, TSounded{200, 40, 65},
+                            TSounded{240, 60, 67}, TSounded{300, 60, 69}, TSounded{360, 120, 71}, TSounded{480, 80, 72},
+                            TSounded{560, 40, 74}, TSounded{600, 120, 76}, TSounded{720, 240, 77}));
+
+    test.GetProperties().Set(setting::kSwing, false);
+    test.FlushChanges();
+    EXPECT_EQ(NotesOf(TrackOf(test)), straight);
+}
+
+TEST(ScoreToMidi, TheRandomizerStaysWithinItsAmounts)
+{
+    CTestScore test({"treble c4/4 d4 e4 f4 | g4/4 a4 b4 c5 | c5/4 d5 e5 f5"});
+    const std::vector<TSounded> straight = NotesOf(TrackOf(test));
+    test.GetProperties().Set(setting::kRandomizer, true);
+    test.GetProperties().Set(setting::kRandomStartTime, 10);
+    test.GetProperties().Set(setting::kRandomVelocity, 10);
+    test.FlushChanges();
+    const std::vector<TSounded> moved = NotesOf(TrackOf(test));
+    ASSERT_EQ(moved.size(), straight.size());
+    for (std::size_t index = 0; index < moved.size(); ++index)
+        EXPECT_LE(std::abs(moved[index].time - straight[index].time), 10) << index;
+    for (const CMidiMeasure* measure : TrackOf(test).GetMeasures()) {
+        for (const CMidiNote* note : measure->ListNotes()) {
+            EXPECT_LE(std::abs(note->GetVelocity() - 85), 12);
+            EXPECT_EQ(note->GetVelocity(TimeKind::Original), 85);
+        }
+    }
+    test.GetProperties().Set(setting::kRandomizer, false);
+    test.FlushChanges();
+    EXPECT_EQ(NotesOf(TrackOf(test)), straight);
 }
 
 TEST(ScoreToMidi, RollsAnArpeggiatedChordAndKeepsItsEnd)
