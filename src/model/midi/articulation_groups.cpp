@@ -21,6 +21,7 @@
 #include "model/symbols/spanners/gliss_chunk.h"
 #include "model/symbols/spanners/slur_chunk.h"
 #include "model/symbols/spanners/tempo_chunk.h"
+#include "model/symbols/spanners/tremolo_chunk.h"
 #include "model/symbols/spanners/trill_chunk.h"
 
 namespace notavio {
@@ -592,6 +593,61 @@ void CMidiGlissando::Apply(CMidiMeasure& measure)
     piece->SetNextPiece(second);
 }
 
+void CMidiAltTremolo::InvalidateMeasure(CMidiMeasure&)
+{
+    InvalidateMeasures();
+}
+
+void CMidiAltTremolo::Apply(CMidiMeasure& measure)
+{
+    const std::vector<CMidiNote*>& notes = GetNotes();
+    CMidiNote* first = notes.size() == 2 ? notes[0] : nullptr;
+    CMidiNote* second = notes.size() == 2 ? notes[1] : nullptr;
+    const bool playable = first && second && !first->GetNextTie() && !second->GetPrevTie() &&
+                          MidiNotesMeet(first->GetTime() + first->GetDuration(), first->GetMeasure(), second->GetTime(),
+                                        second->GetMeasure());
+    if (!playable) {
+        DeleteCreatedNotes();
+        return;
+    }
+    if (first->GetMeasure() != &measure)
+        return;
+    DeleteCreatedNotes(&measure);
+
+    const double period = static_cast<double>(measure.GetMidi().GetDivision()) / (1 << m_data.GetBarCount());
+    const int length = static_cast<int>(std::floor(period - period / 3 + 0.5));
+    if (period <= 0 || length <= 0)
+        return;
+    const int start = first->GetAbsTime();
+    const double last = start + first->GetDuration() + second->GetDuration() - period;
+    CMidiTrack& track = measure.GetTrack();
+    CMidiNote* const following = second->GetNextTie();
+    first->SetDuration(length);
+    CMidiNote* piece = first;
+    double position = start + period;
+    for (int k = 2; position < last; ++k, position += period) {
+        const int at = static_cast<int>(std::floor(position + 0.5));
+        CMidiMeasure* home = track.FindMeasureAt(at);
+        if (!home)
+            break;
+        const CMidiNote& source = k % 2 == 0 ? *second : *first;
+        piece = &AddPiece(*piece, source.GetKey(), at - home->GetStart(), length, home);
+        piece->SetVelocity(source.GetVelocity(), false);
+    }
+    // The second chord ends the alternation, and its tie goes on from there.
+    CMidiMeasure& home = *second->GetMeasure();
+    const int at = static_cast<int>(std::floor(position + 0.5)) - home.GetStart();
+    if (at >= 0 && at < home.GetLength()) {
+        second->SetNextTie(nullptr);
+        second->SetTimes(at, second->GetOriginalTime());
+        second->SetDurations(std::min(length, home.GetLength() - at), second->GetOriginalDuration());
+        if (following &&
+            MidiNotesMeet(at + second->GetDuration(), &home, following->GetTime(), following->GetMeasure()))
+            second->SetNextTie(following);
+    }
+    piece->SetNextPiece(second);
+}
+
 std::unique_ptr<CMidiNoteGroup> CreateGlissandoGroup(const CGlissChunkData& data)
 {
     auto group = std::make_unique<CMidiGlissando>(data);
@@ -620,6 +676,10 @@ std::vector<std::unique_ptr<CMidiNoteGroup>> CreateSpannerGroups(const CStemChun
         } else if (auto* trill = dynamic_cast<CTrillChunkData*>(spanner); trill && trill->GetFirstMember() == &stem) {
             group = std::make_unique<CMidiTrill>(*trill);
             members = trill->GetMembers();
+        } else if (auto* tremolo = dynamic_cast<CLongTremoloChunkData*>(spanner);
+                   tremolo && tremolo->GetFirstStem() == &stem && tremolo->GetSecondStem()) {
+            group = std::make_unique<CMidiAltTremolo>(*tremolo);
+            members = {tremolo->GetFirstStem(), tremolo->GetSecondStem()};
         }
         if (!group)
             continue;

@@ -13,6 +13,7 @@ class CArpeggioChunk;
 class CDurationChunk;
 class CDynamicsChunkData;
 class CGlissChunkData;
+class CLongTremoloChunkData;
 class CMidiTempo;
 class CSlurChunkData;
 class CStemChunk;
@@ -187,6 +188,20 @@ public:
 
 private:
     const CGlissChunkData& m_data;
+};
+
+// A tremolo between two chords plays them in turn, as fast as its strokes say, for as long as both last.
+class CMidiAltTremolo final : public CMidiLengtheningGroup {
+public:
+    explicit CMidiAltTremolo(const CLongTremoloChunkData& data)
+        : CMidiLengtheningGroup(MidiGroupKind::AlternatingTremolo), m_data(data)
+    {
+    }
+    void Apply(CMidiMeasure& measure) override;
+    void InvalidateMeasure(CMidiMeasure& measure) override;
+
+private:
+    const CLongTremoloChunkData& m_data;
 };
 
 // The group of the glissando that leaves a note, with both of its notes as members.

@@ -122,7 +122,8 @@ void CMidiRandomStyle::PreApply(CMidiMeasure& measure)
                 const int velocity = ClampMidiValue(note->GetVelocity() + change);
                 note->SetTimes(time, note->GetOriginalTime());
                 note->SetVelocity(velocity, false);
-                for (CMidiNote* tied = note->GetNextTie(), *previous = note; tied; previous = tied, tied = tied->GetNextTie()) {
+                for (CMidiNote *tied = note->GetNextTie(), *previous = note; tied;
+                     previous = tied, tied = tied->GetNextTie()) {
                     if (tied->GetMeasure() != previous->GetMeasure())
                         break;
                     tied->SetTimes(previous->GetTime() + previous->GetDuration(), tied->GetOriginalTime());

@@ -17,6 +17,7 @@
 #include "model/symbols/spanners/gliss_chunk.h"
 #include "model/symbols/spanners/slur_chunk.h"
 #include "model/symbols/spanners/tempo_chunk.h"
+#include "model/symbols/spanners/tremolo_chunk.h"
 #include "model/symbols/spanners/trill_chunk.h"
 #include "tests/model/notes/note_test_support.h"
 
@@ -483,6 +484,17 @@ TEST(ScoreToMidi, TheRandomizerStaysWithinItsAmounts)
     test.GetProperties().Set(setting::kRandomizer, false);
     test.FlushChanges();
     EXPECT_EQ(NotesOf(TrackOf(test)), straight);
+}
+
+TEST(ScoreToMidi, ATremoloBetweenTwoChordsPlaysThemInTurn)
+{
+    CTestScore test({"treble c4/2 e4/2 r/2"});
+    CUndoTransaction& edit = test.GetTransaction();
+    ASSERT_NE(CLongTremoloChunkData::Create(edit, StemAt(test, 0, 0), StemAt(test, 0, 1)), nullptr);
+    test.FlushChanges();
+    // Together the two halves last a half; one stroke alternates them in eighths, each sounding two thirds.
+    EXPECT_THAT(NotesOf(TrackOf(test)),
+                ElementsAre(TSounded{0, 40, 60}, TSounded{60, 40, 64}, TSounded{120, 40, 60}, TSounded{180, 40, 64}));
 }
 
 TEST(ScoreToMidi, RollsAnArpeggiatedChordAndKeepsItsEnd)
