@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/midi/channel_events.h"
 #include "model/midi/meta_events.h"
 #include "model/midi/midi.h"
 #include "model/midi/midi_measure.h"
@@ -278,6 +279,56 @@ void CMidiSlur::Apply(CMidiMeasure& measure)
             SetNoteLength(*note, length);
     }
     SortNotes();
+}
+
+CMidiVelocityAsMod::CMidiVelocityAsMod(const CDurationChunk& chunk, CMidiMeasure& measure)
+    : CMidiNoteGroup(MidiGroupKind::VelocityAsModulation), m_chunk(chunk), m_measure(measure)
+{
+    measure.AddNoteGroup(*this);
+}
+
+CMidiVelocityAsMod::~CMidiVelocityAsMod()
+{
+    DeleteEvent();
+}
+
+void CMidiVelocityAsMod::DeleteEvent()
+{
+    // A track that goes as a whole destroys its events itself.
+    if (CMidiTrackEvent* event = std::exchange(m_event, nullptr); event && !event->DetachFromMeasure())
+        event->SetCreator(nullptr);
+}
+
+void CMidiVelocityAsMod::ForgetCreatedEvent(CMidiTrackEvent& event)
+{
+    if (m_event == &event)
+        m_event = nullptr;
+}
+
+void CMidiVelocityAsMod::Apply(CMidiMeasure& measure)
+{
+    if (&measure != &m_measure)
+        return;
+    DeleteEvent();
+    std::vector<const CMidiNote*> notes;
+    for (const CNoteBaseChunk* note : m_chunk.GetNotes()) {
+        const auto* twin = dynamic_cast<const CMidiNote*>(note->GetMidiTwin());
+        if (twin && twin->GetMeasure() == &measure)
+            notes.push_back(twin);
+    }
+    if (notes.empty())
+        return;
+    int sum = 0;
+    for (const CMidiNote* note : notes)
+        sum += note->GetVelocity();
+    const int mean = sum / static_cast<int>(notes.size());
+    const int start = std::min(measure.ScoreDurationToTicks(m_chunk.GetTime()), measure.GetLength());
+    auto event = std::make_unique<CMidiControlEvent>(measure.GetMidi().NewId(), kModulationController);
+    event->SetValue(mean * 16383 / 128);
+    event->SetInstrument(notes.front()->GetInstrument());
+    event->SetTimes(start, start);
+    event->SetCreator(this);
+    m_event = &measure.AddEvent(std::move(event));
 }
 
 CMidiFermata::CMidiFermata(const CDurationChunk& chunk, CMidiMeasure& measure)

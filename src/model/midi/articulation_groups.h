@@ -78,6 +78,26 @@ public:
     void Apply(CMidiMeasure& measure) override;
 };
 
+// While velocity goes out as modulation, each chord sends the mean velocity of its notes on the modulation wheel.
+class CMidiVelocityAsMod final : public CMidiNoteGroup {
+public:
+    static constexpr int kModulationController = 1;
+
+    CMidiVelocityAsMod(const CDurationChunk& chunk, CMidiMeasure& measure);
+    ~CMidiVelocityAsMod() override;
+
+    std::vector<CMidiMeasure*> GetMeasures() const override { return {&m_measure}; }
+    void Apply(CMidiMeasure& measure) override;
+    void ForgetCreatedEvent(CMidiTrackEvent& event) override;
+
+private:
+    void DeleteEvent();
+
+    const CDurationChunk& m_chunk;
+    CMidiMeasure& m_measure;
+    CMidiTrackEvent* m_event = nullptr;
+};
+
 // Mordents and turns play neighbour notes before the note's own key; a tremolo repeats the chord's last note.
 class CMidiOrnament final : public CMidiArticulationGroup {
 public:

@@ -1,5 +1,6 @@
 #include "model/midi/score_sync.h"
 
+#include "base/settings/settings.h"
 #include "model/midi/articulation_groups.h"
 #include "model/midi/channel_events.h"
 #include "model/midi/event_factory.h"
@@ -295,6 +296,8 @@ void SyncVerticalEvent(CVerticalEventChunk& event, CMidiMeasure& measure)
             SyncNoteToMidi(*note, measure, nullptr);
         if (member->GetFermata() != MarkSide::None)
             measure.KeepNoteGroup(std::make_unique<CMidiFermata>(*member, measure));
+        if (member->HoldsNotes() && AppSettings().Get(setting::kVelocityAsModulation))
+            measure.KeepNoteGroup(std::make_unique<CMidiVelocityAsMod>(*member, measure));
         if (auto* stem = dynamic_cast<CStemChunk*>(member)) {
             for (auto& group : CreateArticulationGroups(*stem))
                 measure.KeepNoteGroup(std::move(group));
@@ -478,6 +481,7 @@ bool BuildMidiFromScore(CScore& score, CMidi& midi)
 
 void CMidiScoreFollower::Rebuild(CScore& score)
 {
+    m_velocityAsModulation = AppSettings().Get(setting::kVelocityAsModulation);
     if (CScoreDocument* document = m_midi.GetDocument())
         UpdatePlayingStyles(m_midi, document->GetProperties());
     // A document opened from a MIDI file has no score of its own, and its song stays as it was read.
@@ -493,6 +497,12 @@ void CMidiScoreFollower::OnScoreReplaced(CScore& score)
 
 void CMidiScoreFollower::OnSoundChanged(const TSoundChanges& changes)
 {
+    // Whether velocity goes out as modulation is an application setting, which no edit of the score reports.
+    if (m_velocityAsModulation != AppSettings().Get(setting::kVelocityAsModulation)) {
+        if (CScoreDocument* document = m_midi.GetDocument())
+            Rebuild(document->GetScore());
+        return;
+    }
     CScoreDocument* document = m_midi.GetDocument();
     if (!document)
         return;

@@ -50,6 +50,7 @@ private:
     void Rebuild(CScore& score);
 
     CMidi& m_midi;
+    bool m_velocityAsModulation = false;
 };
 
 } // namespace notavio

@@ -497,6 +497,30 @@ TEST(ScoreToMidi, ATremoloBetweenTwoChordsPlaysThemInTurn)
                 ElementsAre(TSounded{0, 40, 60}, TSounded{60, 40, 64}, TSounded{120, 40, 60}, TSounded{180, 40, 64}));
 }
 
+TEST(ScoreToMidi, SendsTheVelocityOfEachChordAsModulationWhenAsked)
+{
+    CTestScore test({"treble c4+e4/2 r/2"});
+    const auto modulation = [&] {
+        std::vector<std::pair<int, int>> found; // Time and value.
+        for (const auto& event : TrackOf(test).GetFirstMeasure()->GetEvents()) {
+            if (const auto* control = dynamic_cast<const CMidiControlEvent*>(event.get()))
+                found.emplace_back(control->GetTime(), control->GetValue());
+        }
+        return found;
+    };
+    AppSettings().Set(setting::kVelocityAsModulation, true);
+    test.FlushChanges();
+    NoteAt(test, 0, 0).SetVelocity(test.GetTransaction(), 64);
+    test.FlushChanges();
+    // The mean of 64 and 85, on a scale of 14 bits.
+    EXPECT_THAT(modulation(), ElementsAre(std::pair(0, 74 * 16383 / 128)));
+    AppSettings().Reset(setting::kVelocityAsModulation);
+    test.FlushChanges();
+    NoteAt(test, 0, 0).SetVelocity(test.GetTransaction(), 70);
+    test.FlushChanges();
+    EXPECT_THAT(modulation(), testing::IsEmpty());
+}
+
 TEST(ScoreToMidi, RollsAnArpeggiatedChordAndKeepsItsEnd)
 {
     CTestScore test({"treble c4+e4+g4+c5/1 | c4/2 e4+g4/2"});
