@@ -249,7 +249,30 @@ void AttachSpannerGroups(const CMidiSystem& system)
     }
 }
 
-// Adds the bars that the slurs, trills, dynamics changes and tempo lines of the bars reach, until none is missing.
+// The signs of a measure that act on notes of other bars too.
+std::vector<const CLongChunkData*> ListSpanningSigns(const CMeasure& measure)
+{
+    constexpr KindTag kSpanning[] = {tag::kSlur, tag::kCrescendo, tag::kHairpin, tag::kTrill, tag::kTremolo};
+    std::vector<const CLongChunkData*> signs;
+    for (const CVerticalEventChunk* event : measure.GetVerticalEvents()) {
+        signs.insert(signs.end(), event->GetTempoSpanners().begin(), event->GetTempoSpanners().end());
+        for (const CStemChunk* stem : event->GetStems()) {
+            for (const CLongChunkData* spanner : stem->GetSpanners()) {
+                if (std::ranges::find(kSpanning, spanner->GetTag()) != std::end(kSpanning))
+                    signs.push_back(spanner);
+            }
+            for (const CNoteBaseChunk* note : stem->GetNotes()) {
+                for (const NoteLink link : {NoteLink::GlissandoIn, NoteLink::GlissandoOut}) {
+                    if (const CLongChunkData* slide = note->GetLinkedObject(link))
+                        signs.push_back(slide);
+                }
+            }
+        }
+    }
+    return signs;
+}
+
+// Adds the bars that the signs of the bars reach, until none is missing.
 void AddSpannedSystems(std::vector<CMidiSystem*>& systems)
 {
     for (std::size_t index = 0; index < systems.size(); ++index) {
@@ -257,21 +280,19 @@ void AddSpannedSystems(std::vector<CMidiSystem*>& systems)
         for (int track = 1; track < system.GetMeasureSlotCount(); ++track) {
             const CMidiMeasure* measure = system.GetMeasureAt(track);
             const CMeasure* scoreMeasure = measure ? measure->GetScoreMeasure() : nullptr;
-            for (const CStemChunk* stem : scoreMeasure ? ListStems(*scoreMeasure) : std::vector<CStemChunk*>()) {
-                for (const CLongChunkData* spanner : stem->GetSpanners()) {
-                    const KindTag kind = spanner->GetTag();
-                    if (kind != tag::kSlur && kind != tag::kCrescendo && kind != tag::kHairpin)
-                        continue;
-                    const auto* first = dynamic_cast<const CDurationChunk*>(spanner->GetFirstMember());
-                    const auto* last = dynamic_cast<const CDurationChunk*>(spanner->GetLastMember());
-                    if (!first || !last || !first->GetMeasure() || !last->GetMeasure())
-                        continue;
-                    for (int bar = first->GetMeasure()->GetBarIndex(); bar <= last->GetMeasure()->GetBarIndex();
-                         ++bar) {
-                        CMidiSystem* spanned = system.GetPart().GetSystemByIndex(bar);
-                        if (spanned && std::ranges::find(systems, spanned) == systems.end())
-                            systems.push_back(spanned);
-                    }
+            if (!scoreMeasure)
+                continue;
+            for (const CLongChunkData* sign : ListSpanningSigns(*scoreMeasure)) {
+                const CScoreObject* first = sign->GetFirstMember();
+                const CScoreObject* last = sign->GetLastMember();
+                if (!first || !last || !first->GetMeasure() || !last->GetMeasure())
+                    continue;
+                const int firstBar = first->GetMeasure()->GetBarIndex();
+                const int lastBar = last->GetMeasure()->GetBarIndex();
+                for (int bar = std::min(firstBar, lastBar); bar <= std::max(firstBar, lastBar); ++bar) {
+                    CMidiSystem* spanned = system.GetPart().GetSystemByIndex(bar);
+                    if (spanned && std::ranges::find(systems, spanned) == systems.end())
+                        systems.push_back(spanned);
                 }
             }
         }

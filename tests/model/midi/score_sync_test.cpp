@@ -435,6 +435,27 @@ TEST(ScoreToMidi, AGlissandoSlidesThroughTheKeysBetweenItsNotes)
     EXPECT_EQ(NotesOf(TrackOf(test)).size(), 4U);
 }
 
+TEST(ScoreToMidi, AnEditAtOneEndOfASignPlaysTheWholeSignAnew)
+{
+    CTestScore test({"treble c4/1 | g4/2 a4/2 | c5/1"});
+    CUndoTransaction& edit = test.GetTransaction();
+    ASSERT_NE(CGlissChunkData::Create(edit, NoteAt(test, 0, 0), NoteAt(test, 1, 0)), nullptr);
+    CAccelerandoChunkData::Create(edit, test.Measure(1), test.Event(1, 1).GetPosition(), test.Measure(2),
+                                  test.Event(2, 0).GetPosition(), TempoChange::Accelerando)
+        ->ChangeValues(edit, 100, 200);
+    test.FlushChanges();
+    // Each edit lies in the last bar of a sign that begins in the bar before.
+    NoteAt(test, 1, 0).SetKey(edit, 66);
+    test.FlushChanges();
+    NoteAt(test, 2, 0).SetKey(edit, 74);
+    test.FlushChanges();
+
+    CTestScore reopened;
+    ASSERT_TRUE(reopened.Open(test.Saved()));
+    EXPECT_EQ(Describe(test.GetMidi()), Describe(reopened.GetMidi()));
+    EXPECT_GT(NotesOf(TrackOf(test)).size(), 4U);
+}
+
 TEST(ScoreToMidi, SwingsPairsOfBeamedEighthsWhileTheSettingIsOn)
 {
     CTestScore test({"treble c4/8 d4 e4 f4 g4/8 a4/8 b4/4 | c5/8 d5 e5/4 f5/2"});
