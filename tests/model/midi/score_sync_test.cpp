@@ -13,6 +13,7 @@
 #include "model/symbols/notes/arpeggio_chunk.h"
 #include "model/symbols/notes/beam_chunk.h"
 #include "model/symbols/notes/lyric_syllable.h"
+#include "model/symbols/pedal_chunk.h"
 #include "model/symbols/spanners/dynamics_chunk.h"
 #include "model/symbols/spanners/gliss_chunk.h"
 #include "model/symbols/spanners/slur_chunk.h"
@@ -23,7 +24,9 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
 #include <random>
+#include <set>
 #include <sstream>
 
 namespace notavio {
@@ -155,6 +158,27 @@ TEST(ScoreToMidi, TakesLyricsTempoAndMidiEventsAlong)
     }
     EXPECT_THAT(lyrics, ElementsAre("la ", "li", ""));
     EXPECT_THAT(programs, ElementsAre(120 * 1000 + 40));
+}
+
+TEST(ScoreToMidi, PedalMarksSetTheSustainOfEveryVoice)
+{
+    CTestScore test({"treble c4/4 d4 e4 f4"});
+    CUndoTransaction& edit = test.GetTransaction();
+    CPedalChunk::Create(edit, test.Measure(0), PedalKind::Press, test.Event(0, 1).GetPosition());
+    CPedalChunk::Create(edit, test.Measure(0), PedalKind::Release, test.Event(0, 3).GetPosition());
+    test.FlushChanges();
+    std::map<std::pair<int, int>, int> pedals; // Count by time and value.
+    std::set<const CMidiInstrument*> voices;
+    for (const auto& event : TrackOf(test).GetFirstMeasure()->GetEvents()) {
+        if (const auto* control = dynamic_cast<const CMidiControlEvent*>(event.get())) {
+            EXPECT_EQ(control->GetController(), 64);
+            ++pedals[{control->GetTime(), control->GetValue()}];
+            voices.insert(control->GetInstrument());
+        }
+    }
+    EXPECT_THAT(pedals, ElementsAre(std::pair(std::pair(120, 0), 4), std::pair(std::pair(120, 127), 4),
+                                    std::pair(std::pair(360, 0), 4)));
+    EXPECT_EQ(voices.size(), 4U);
 }
 
 TEST(ScoreToMidi, AnEditRebuildsItsMeasuresAndUndoRestoresThem)
