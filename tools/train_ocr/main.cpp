@@ -8,7 +8,8 @@
 //
 // The two sign models also learn from crops that their callers cut from real pages: page files of one crop each, in
 // tools/train_ocr/crops/MODEL/LABEL/, where LABEL is the character that the classifier should answer. The grace-note
-// model besides learns from what the grace-note test cuts out of drawn pages that it runs the note passes on.
+// model besides learns from what the grace-note test cuts out of drawn pages that it runs the note passes on, so a
+// change to how stems are found calls for "notavio-train-ocr note_glyph" too.
 
 #include "base/files.h"
 #include "base/text.h"

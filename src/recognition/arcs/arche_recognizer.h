@@ -9,6 +9,7 @@
 #include "recognition/arcs/arche_info.h"
 #include "recognition/arcs/tuplet.h"
 #include "recognition/notes/stave_params.h"
+#include "recognition/page/run_length_image.h"
 
 #include <memory>
 #include <optional>
@@ -100,6 +101,8 @@ private:
     bool TryDecrescendo(const TRect& seed);
     bool TraceLegDownLeft(TPoint& start, TPoint second) const;
     bool TraceLegDownRight(TPoint first, TPoint& end) const;
+    std::optional<TArcheLeg> FindLowerLeg(TPoint apex, bool opensRight, bool mayStartUnder) const;
+    std::optional<TArcheLeg> TraceLowerLeg(TPoint start, TRun run, bool opensRight) const;
 
     // Tuplets.
     bool TryTupletSeed(const TRect& seed);

@@ -136,6 +136,52 @@ bool CArcheRecognizer::TraceLegDownRight(TPoint first, TPoint& end) const
     return end.y != first.y;
 }
 
+// The lower leg of a wedge that opens to the right or to the left, from its run on a row; the leg runs from its
+// start on that row to where the tracer ends.
+std::optional<TArcheLeg> CArcheRecognizer::TraceLowerLeg(TPoint start, TRun run, bool opensRight) const
+{
+    TArcheLeg leg;
+    if (opensRight) {
+        TPoint end{run.end, start.y};
+        if (!TraceLegDownRight(start, end))
+            return std::nullopt;
+        leg.Set(start, end);
+    } else {
+        TPoint from{run.start, start.y};
+        if (!TraceLegDownLeft(from, start))
+            return std::nullopt;
+        leg.Set(from, start);
+    }
+    return leg;
+}
+
+// The lower leg starts in the rows of the apex; where the legs have run together, two rows under it.
+std::optional<TArcheLeg> CArcheRecognizer::FindLowerLeg(TPoint apex, bool opensRight, bool mayStartUnder) const
+{
+    const TRun apexColumn = Runs().FindColumnRun(apex.x, apex.y);
+    std::optional<TArcheLeg> best;
+    int widest = -1;
+    for (int r = apexColumn.start; r < apexColumn.end && std::abs(apex.y - r) <= kLowerLegReach * Bt(); ++r) {
+        const TRun run = Runs().FindRowRun(apex.x, r);
+        const std::optional<TArcheLeg> leg = run.ink ? TraceLowerLeg({apex.x, r}, run, opensRight) : std::nullopt;
+        const int width = leg ? std::abs(leg->second.x - leg->first.x) : -1;
+        if (width > widest) {
+            widest = width;
+            best = leg;
+        }
+    }
+    if (best || apexColumn.end - apex.y > 1 || !mayStartUnder)
+        return best;
+
+    const int r = apex.y + 2;
+    TRun run = Runs().FindRowRun(apex.x, r);
+    if ((opensRight ? run.end - apex.x : apex.x - run.start) > H())
+        return std::nullopt;
+    if (!run.ink)
+        run = Runs().FindRowRun(opensRight ? run.end : run.start - 1, r);
+    return TraceLowerLeg(opensRight ? TPoint{run.start, r} : TPoint{apex.x, r}, run, opensRight);
+}
+
 bool CArcheRecognizer::TryCrescendo(const TRect& seed)
 {
     const int cx = (seed.left + seed.right) / 2;
@@ -149,40 +195,19 @@ bool CArcheRecognizer::TryCrescendo(const TRect& seed)
     if (apex.y - seed.top < 1 || seed.right - apex.x < 2 * H())
         return false;
 
-    // The lower leg starts in the rows of the apex, or a little under it where the legs merge.
-    const TRun apexColumn = Runs().FindColumnRun(apex.x, apex.y);
-    int best = -1;
-    for (int r = apexColumn.start; r < apexColumn.end && std::abs(apex.y - r) <= kLowerLegReach * Bt(); ++r) {
-        const TRun run = Runs().FindRowRun(apex.x, r);
-        TPoint end{run.end, r};
-        if (run.ink && TraceLegDownRight({apex.x, r}, end) && end.x - apex.x > best) {
-            best = end.x - apex.x;
-            wedge.leg2.Set({apex.x, r}, end);
-        }
-    }
-    if (best < 0) {
-        if (apexColumn.end - apex.y > 1 || seed.right - apex.x <= 3 * H())
-            return false;
-        const int r = apex.y + 2;
-        TRun run = Runs().FindRowRun(apex.x, r);
-        if (run.end - apex.x > H())
-            return false;
-        if (!run.ink)
-            run = Runs().FindRowRun(run.end, r);
-        TPoint end{run.end, r};
-        if (!TraceLegDownRight({run.start, r}, end))
-            return false;
-        wedge.leg2.Set({run.start, r}, end);
-    }
+    const std::optional<TArcheLeg> lower = FindLowerLeg(apex, true, seed.right - apex.x > 3 * H());
+    if (!lower)
+        return false;
+    wedge.leg2 = *lower;
 
     const int openEnd = std::min(seed.right, wedge.leg2.second.x);
     if (openEnd - apex.x < 2 * H())
         return false;
-    const int upper = wedge.GetLeg1Y(openEnd);
-    const int lower = wedge.GetLeg2Y(openEnd);
-    if (lower - upper < kLeastOpening * T())
+    const int upperRow = wedge.GetLeg1Y(openEnd);
+    const int lowerRow = wedge.GetLeg2Y(openEnd);
+    if (lowerRow - upperRow < kLeastOpening * T())
         return false;
-    wedge.apex = {apex.x, upper, openEnd, lower};
+    wedge.apex = {apex.x, upperRow, openEnd, lowerRow};
     if (wedge.AssignStaff(m_params, m_staff, StaffCount()))
         return false;
     if (!LegsMatch(wedge.leg1.length, wedge.leg2.length, H()) || !wedge.CheckCrescendoInside(m_params))
@@ -206,41 +231,21 @@ bool CArcheRecognizer::TryDecrescendo(const TRect& seed)
     if (apex.y - seed.top < 1 || apex.x - seed.left < 2 * H())
         return false;
 
-    const TRun apexColumn = Runs().FindColumnRun(apex.x, apex.y);
-    int best = -1;
-    for (int r = apexColumn.start; r < apexColumn.end && std::abs(apex.y - r) <= kLowerLegReach * Bt(); ++r) {
-        const TRun run = Runs().FindRowRun(apex.x, r);
-        TPoint start{run.start, r};
-        if (run.ink && TraceLegDownLeft(start, {apex.x, r}) && apex.x - start.x > best) {
-            best = apex.x - start.x;
-            wedge.leg1.Set(start, {apex.x, r});
-        }
-    }
-    if (best < 0) {
-        if (apexColumn.end - apex.y > 1)
-            return false;
-        const int r = apex.y + 2;
-        TRun run = Runs().FindRowRun(apex.x, r);
-        if (apex.x - run.start > H())
-            return false;
-        if (!run.ink)
-            run = Runs().FindRowRun(run.start - 1, r);
-        TPoint start{run.start, r};
-        if (!TraceLegDownLeft(start, {apex.x, r}))
-            return false;
-        wedge.leg1.Set(start, {apex.x, r});
-    }
+    const std::optional<TArcheLeg> lower = FindLowerLeg(apex, false, true);
+    if (!lower)
+        return false;
+    wedge.leg1 = *lower;
 
     const int openEnd = std::max(seed.left, wedge.leg1.first.x);
     if (apex.x - openEnd < 2 * H())
         return false;
-    const int lower = wedge.GetLeg1Y(openEnd);
-    const int upper = wedge.GetLeg2Y(openEnd);
-    if (lower - upper < kLeastOpening * T())
+    const int lowerRow = wedge.GetLeg1Y(openEnd);
+    const int upperRow = wedge.GetLeg2Y(openEnd);
+    if (lowerRow - upperRow < kLeastOpening * T())
         return false;
     if (!LegsMatch(wedge.leg1.length, wedge.leg2.length, H()))
         return false;
-    wedge.apex = {openEnd, upper, apex.x, lower};
+    wedge.apex = {openEnd, upperRow, apex.x, lowerRow};
     if (wedge.AssignStaff(m_params, m_staff, StaffCount()) || !wedge.CheckDecrescendoInside(m_params))
         return false;
     wedge.kind = ArcheKind::Decrescendo;

@@ -152,25 +152,29 @@ TEST_F(ArcsPage, APageWithoutThemShowsNone)
     EXPECT_EQ(m_count.markers["slu"], 2);
 }
 
-// The half of a tie at the end of the first line and the note that opens the second become one tie.
+// The half of a tie at the end of the first line, or of the first page, and the note that opens the next become one
+// tie.
 TEST(ArcsAcrossLines, ATieLeavingALineIsJoinedToTheNoteThatOpensTheNext)
 {
-    CRecogList list;
-    ASSERT_TRUE(list.AddFile(TestData("pages/lines.tif")));
-    const TRecogOptions options{.readText = false};
-    CSilentPrompts prompts;
-    CWorkerProgress progress(1);
-    TRecogResult result = CRecogSession(list, options, prompts, progress).Run();
-    ASSERT_EQ(result.pages.size(), 1u);
-    CScoreDocument document;
-    CProgress merging;
-    const std::unique_ptr<CScore> score = MergeIntoScore(result, document, options, merging);
-    ASSERT_TRUE(score);
+    for (const char* file : {"pages/lines.tif", "pages/lines_on_pages.tif"}) {
+        SCOPED_TRACE(file);
+        CRecogList list;
+        ASSERT_TRUE(list.AddFile(TestData(file)));
+        const TRecogOptions options{.readText = false};
+        CSilentPrompts prompts;
+        CWorkerProgress progress(1);
+        TRecogResult result = CRecogSession(list, options, prompts, progress).Run();
+        ASSERT_FALSE(result.pages.empty());
+        CScoreDocument document;
+        CProgress merging;
+        const std::unique_ptr<CScore> score = MergeIntoScore(result, document, options, merging);
+        ASSERT_TRUE(score);
 
-    const TScoreCount count = CountSymbols(*score);
-    EXPECT_EQ(count.ties, 1);
-    EXPECT_EQ(count.tiedPitchesDiffer, 0);
-    EXPECT_EQ(count.tiedAcrossBars, 1);
+        const TScoreCount count = CountSymbols(*score);
+        EXPECT_EQ(count.ties, 1);
+        EXPECT_EQ(count.tiedPitchesDiffer, 0);
+        EXPECT_EQ(count.tiedAcrossBars, 1);
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "ocr/text_recognizer.h"
 #include "recognition/barlines/find_barlines.h"
 #include "recognition/builder/score_builder.h"
+#include "recognition/locator/symbol_locator.h"
 #include "recognition/page/page_state.h"
 #include "recognition/staves/find_staves.h"
 #include "tests/recognition/drawn_page.h"
@@ -102,6 +103,9 @@ TEST_F(TextPlacingTest, ReadsDirectionsAndChordNamesAroundTheStaves)
     AddLine(540, {{582, "Allegro"}, {900, "Moderato"}, {1000, "con"}, {1300, "moto"}});
     AddLine(570, {{582, "poco"}, {650, "rit."}}, true);
     AddLine(570, {{1980, "D.C."}, {2050, "al"}, {2120, "Fine"}}, true);
+    // The first "8va" is the label of an octave line that has been found.
+    m_page->locator->octaveLines.Items().push_back({.staff = 0, .rect = {1180, 520, 1500, 550}});
+    AddLine(520, {{1182, "8va"}, {1582, "8va"}});
     RecognizeChordSymbols(*m_page, *m_builder);
 
     std::vector<JumpKind> jumps;
@@ -129,9 +133,11 @@ TEST_F(TextPlacingTest, ReadsDirectionsAndChordNamesAroundTheStaves)
     EXPECT_THAT(texts, ElementsAre("Moderato con", "Go", "moto"));
 
     const auto& spanners = m_builder->GetStaff(0)->GetSpanners();
-    ASSERT_EQ(spanners.size(), 1U);
-    EXPECT_EQ(spanners[0]->GetTag(), tag::kAccelerando);
-    EXPECT_EQ(spanners[0]->GetCustomText(), "poco rit.");
+    std::vector<std::pair<KindTag, std::string>> made;
+    for (const auto& spanner : spanners)
+        made.emplace_back(spanner->GetTag(), spanner->GetCustomText());
+    EXPECT_THAT(made, testing::UnorderedElementsAre(std::pair{tag::kAccelerando, std::string("poco rit.")},
+                                                    std::pair{tag::kOctaveLine, std::string()}));
     EXPECT_EQ(m_page->systems.GetStaff(0)->lyricLineCount, 0);
 }
 
