@@ -4,6 +4,8 @@
 #include "playback/midi_playback.h"
 #include "playback/midi_player.h"
 
+#include "model/symbols/barline_chunk.h"
+#include "tests/playback/call_queue.h"
 #include "tests/playback/fake_ports.h"
 #include "tests/support/test_song.h"
 
@@ -73,6 +75,21 @@ TEST_F(Player, PlaysMoreThanABufferWithoutAGap)
     }
     EXPECT_EQ(index, kNoteCount);
     EXPECT_FALSE(Midi().IsPlaying());
+}
+
+// Bars A B :| C play as A B A B C. A note held over the repeat sign ends at the jump and is struck again.
+TEST_F(Player, FollowsTheRepeatsOfTheScore)
+{
+    CTestTwins score(3);
+    score.GetScore().GetPart(0)->GetSystemManager().GetSystem(1)->GetEndBarline()->SetType(BarlineType::RightRepeat);
+    CMidiInstrument& instrument = score.GetMidi().CreateInstrument(0);
+    for (const auto& [time, length, key] : {std::tuple{0, 120, 60}, {480, 120, 62}, {720, 480, 67}, {960, 120, 64}})
+        AddNote(score.Track(), time, length, key, &instrument);
+    ASSERT_TRUE(CMidiPlayer::Of(score.GetMidi()).Play(m_playback));
+    Run(10100);
+    EXPECT_EQ(m_ports.Notes(), "60@0 62@2000 67@3000 60@4000 62@6000 67@7000 64@8000");
+    EXPECT_EQ(m_ports.SoundingCount(), 0);
+    EXPECT_FALSE(score.GetMidi().IsPlaying());
 }
 
 TEST_F(Player, ResumesWithThePedalThatIsInForceThere)
@@ -209,6 +226,38 @@ TEST_F(Player, ChosenPortsAreFoundAgainByName)
     devices.Refresh();
     EXPECT_THAT(devices.GetOutputs().chosen, testing::ElementsAre(kMapperPort));
     AppSettings().Reset(setting::kMidiOutputDevices);
+}
+
+// The engine's thread plays while this one feeds it and follows, as the windows do.
+TEST(PlayerInRealTime, PlaysOnTheEnginesThreadAndStopsByItself)
+{
+    const CSteadyClock clock;
+    CFakePorts ports(clock);
+    CCallQueue calls(clock);
+    CMidiPlayback playback(ports, clock, std::bind_front(&CCallQueue::Add, &calls));
+    const CEngineThread thread(playback.GetEngine());
+    CTestSong song(1);
+    CMidiInstrument& instrument = song.GetMidi().CreateInstrument(0);
+    for (int eighth = 0; eighth < 8; ++eighth)
+        AddNote(song.Track(), 60 * eighth, 30, 60 + eighth, &instrument);
+
+    CMidiPlayer& player = CMidiPlayer::Of(song.GetMidi());
+    player.SetTempo(600); // 50 ms for an eighth
+    const TEngineTime pressed = clock.Now();
+    ASSERT_TRUE(player.Play(playback));
+    while (song.GetMidi().IsPlaying() && clock.Now() - pressed < 5s)
+        calls.RunDue();
+
+    std::vector<int> keys;
+    for (const auto& [milliseconds, message] : ports.Sent()) {
+        if (message.StartsNote()) {
+            EXPECT_NEAR(milliseconds - pressed.count() / 1000, 50.0 * std::ssize(keys), 25.0);
+            keys.push_back(message.data1);
+        }
+    }
+    EXPECT_THAT(keys, testing::ElementsAre(60, 61, 62, 63, 64, 65, 66, 67));
+    EXPECT_FALSE(song.GetMidi().IsPlaying());
+    EXPECT_EQ(ports.SoundingCount(), 0);
 }
 
 } // namespace

@@ -14,51 +14,19 @@
 #include "playback/midi_playback.h"
 #include "platform/sound/synthesizer.h"
 #include "playback/midi_player.h"
+#include "tests/playback/call_queue.h"
 #include "tests/playback/fake_ports.h"
 #include "tests/support/sample_quartet.h"
 #include "tests/support/test_song.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 
 namespace notavio {
 namespace {
 
 using namespace std::chrono_literals;
 using TMilliseconds = std::chrono::duration<double, std::milli>;
-
-// The windows' queue of calls, which the engine's thread adds to.
-class CCallQueue {
-public:
-    explicit CCallQueue(const IEngineClock& clock) : m_clock(clock) {}
-
-    void Add(std::chrono::milliseconds delay, std::function<void()> call)
-    {
-        const std::lock_guard lock(m_mutex);
-        m_calls.emplace(m_clock.Now() + delay, std::move(call));
-        m_added.notify_one();
-    }
-
-    // Runs what is due, or waits a little for it.
-    void RunDue()
-    {
-        std::unique_lock lock(m_mutex);
-        m_added.wait_for(lock, 1ms, [&] { return !m_calls.empty() && m_calls.begin()->first <= m_clock.Now(); });
-        while (!m_calls.empty() && m_calls.begin()->first <= m_clock.Now()) {
-            std::function<void()> call = m_calls.extract(m_calls.begin()).mapped();
-            lock.unlock();
-            call();
-            lock.lock();
-        }
-    }
-
-private:
-    const IEngineClock& m_clock;
-    std::mutex m_mutex;
-    std::condition_variable m_added;
-    std::multimap<TEngineTime, std::function<void()>> m_calls;
-};
 
 std::size_t CountNotes(const CMidi& midi)
 {
