@@ -24,7 +24,8 @@ public:
     void RunDue()
     {
         std::unique_lock lock(m_mutex);
-        m_added.wait_for(lock, std::chrono::milliseconds(1), [&] { return !m_calls.empty() && m_calls.begin()->first <= m_clock.Now(); });
+        m_added.wait_for(lock, std::chrono::milliseconds(1),
+                         [&] { return !m_calls.empty() && m_calls.begin()->first <= m_clock.Now(); });
         while (!m_calls.empty() && m_calls.begin()->first <= m_clock.Now()) {
             std::function<void()> call = m_calls.extract(m_calls.begin()).mapped();
             lock.unlock();

@@ -11,8 +11,8 @@
 #include "model/midi/midi_system.h"
 #include "model/midi/midi_track.h"
 #include "model/score/score_document.h"
-#include "playback/midi_playback.h"
 #include "platform/sound/synthesizer.h"
+#include "playback/midi_playback.h"
 #include "playback/midi_player.h"
 #include "tests/playback/call_queue.h"
 #include "tests/playback/fake_ports.h"
@@ -141,7 +141,8 @@ int Run(int barCount, double seconds)
     // The first Play of a run opens the synthesiser; the ports here then only write down what they are sent.
     const auto opening = std::chrono::steady_clock::now();
     const bool hasSynthesizer = static_cast<bool>(CreateSynthesizer());
-    std::printf("%-34s %9.2f ms%s\n", "open the synthesiser", TMilliseconds(std::chrono::steady_clock::now() - opening).count(),
+    std::printf("%-34s %9.2f ms%s\n", "open the synthesiser",
+                TMilliseconds(std::chrono::steady_clock::now() - opening).count(),
                 hasSynthesizer ? "" : " (no sound font)");
 
     const CSteadyClock clock;
