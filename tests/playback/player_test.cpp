@@ -147,7 +147,7 @@ TEST_F(Player, NothingLeavesANoteOn)
     const std::pair<const char*, std::function<void()>> endings[] = {
         {"pause", [this] { Midi().Pause(); }},
         {"rewind", [this] { Transport().Rewind(); }},
-        {"panic", [this] { m_playback.Stop(); }},
+        {"panic", [this] { m_playback.Panic(); }},
         {"a new bar", [this] { m_song->Part().AppendSystem(true); }},
         {"deleting the note", [this] { m_song->Measure(0).ListNotes().at(0)->DetachFromMeasure(); }},
         {"closing", [this] { m_song.reset(); }},
@@ -164,6 +164,21 @@ TEST_F(Player, NothingLeavesANoteOn)
         Run(50);
         EXPECT_EQ(m_ports.SoundingCount(), 0) << name;
     }
+}
+
+TEST_F(Player, PanicSilencesEveryChannelOfEveryChosenPort)
+{
+    m_ports.outputs = {kMapperName, "Organ"};
+    m_playback.GetDevices().Refresh();
+    m_playback.GetDevices().Choose({1}, {});
+    m_playback.Panic();
+    std::set<TPortChannel> silenced;
+    for (const auto& [milliseconds, message] : m_ports.Sent())
+        if (message.kind == TShortMessage::Kind::Controller && message.data1 == midi_controller::kAllNotesOff)
+            silenced.insert(message.to);
+    EXPECT_EQ(silenced.size(), 16u);
+    EXPECT_EQ(silenced.begin()->port, 1);
+    AppSettings().Reset(setting::kMidiOutputDevices);
 }
 
 TEST_F(Player, PlaysOnAfterAnEditWithoutTheDeletedNote)
