@@ -51,7 +51,8 @@ int LoudestKey(const std::vector<std::int16_t>& samples, double from, double to)
 double NextOnset(const std::vector<std::int16_t>& samples, double after)
 {
     constexpr int kAudible = 300;
-    for (auto frame = static_cast<std::size_t>(std::max(after, 0.0) * kSampleRate); 2 * frame < samples.size(); ++frame) {
+    for (auto frame = static_cast<std::size_t>(std::max(after, 0.0) * kSampleRate); 2 * frame < samples.size();
+         ++frame) {
         if (std::abs(samples[2 * frame]) > kAudible)
             return frame / kSampleRate;
     }
