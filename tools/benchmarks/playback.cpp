@@ -75,6 +75,7 @@ void WriteEighths(CMidi& midi)
 }
 
 struct TRun {
+    double moving = 0;    // ms to go there while stopped
     double firstNote = 0; // ms after Play
     double worst = 0;     // ms from the nearest onset
     double median = 0;
@@ -86,7 +87,9 @@ TRun Play(CMidi& midi, CMidiPlayback& playback, CCallQueue& calls, CFakePorts& p
     const CSteadyClock clock;
     CMidiPlayer& player = CMidiPlayer::Of(midi);
     player.Rewind();
+    const TEngineTime moving = clock.Now();
     player.SetPosition(scoreTime);
+    const double moved = TMilliseconds(clock.Now() - moving).count();
     const std::vector<double> onsets = ListOnsets(midi, player.GetPlayPosition(), seconds);
     const std::size_t alreadySent = ports.Sent().size();
 
@@ -105,7 +108,7 @@ TRun Play(CMidi& midi, CMidiPlayback& playback, CCallQueue& calls, CFakePorts& p
     if (struck.empty() || onsets.empty())
         return {};
 
-    TRun run{.firstNote = struck.front(), .notes = struck.size()};
+    TRun run{.moving = moved, .firstNote = struck.front(), .notes = struck.size()};
     std::vector<double> errors;
     for (const double time : struck) {
         const double since = time - run.firstNote;
@@ -156,6 +159,7 @@ int Run(int barCount, double seconds)
         const CMidiPart* part = midi.GetPart(0);
         const int scoreTime = part && bar < part->GetSystemCount() ? part->GetSystemByIndex(bar)->GetStart() : 0;
         const TRun run = Play(midi, playback, calls, ports, scoreTime, seconds);
+        std::printf("go to bar %-5d while stopped       %9.2f ms\n", bar + 1, run.moving);
         std::printf("from bar %-5d first note after     %9.2f ms\n", bar + 1, run.firstNote);
         std::printf("               notes, off by at most %6.2f ms (median %.2f, %zu notes)\n", run.worst, run.median,
                     run.notes);
