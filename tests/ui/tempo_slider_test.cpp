@@ -21,7 +21,9 @@ TEST(TempoSlider, SpeedsUpAndSlowsDownWhileHeldAsideAndSpringsBackWhenLetGo)
     engine.SetDivision(500);
     for (int time = 0; time < 3000; time += 10)
         engine.PutEvent({time, TShortMessage{TShortMessage::Kind::NoteOn, {}, 60, 90}});
-    const auto struck = [&] { return std::ranges::count_if(ports.Sent(), [](auto& sent) { return sent.message.StartsNote(); }); };
+    const auto struck = [&] {
+        return std::ranges::count_if(ports.Sent(), [](auto& sent) { return sent.message.StartsNote(); });
+    };
     const auto ticksIn = [&](TEngineTime time) {
         const auto before = struck();
         for (TEngineTime passed{}; passed < time; passed += 1ms) {

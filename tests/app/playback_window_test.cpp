@@ -1,0 +1,84 @@
+#include "ui/playback/playback_feature.h"
+
+#include "tests/playback/fake_ports.h"
+#include "tests/support/score_window.h"
+#include "tests/support/test_song.h"
+
+#include <QDialog>
+#include <QTimer>
+
+namespace notavio {
+namespace {
+
+// The program's own engine thread plays into ports that write down what they hear.
+class PlaybackWindow : public CScoreWindowTest {
+protected:
+    PlaybackWindow()
+    {
+        auto ports = std::make_unique<CFakePorts>(m_clock);
+        m_ports = ports.get();
+        ReplaceMidiPorts(Workspace(), std::move(ports));
+
+        CScoreDocument& model = Doc().GetModel();
+        if (model.GetMidi().GetPartCount() == 0)
+            LinkEmptyTwins(model);
+        CMidi& midi = model.GetMidi();
+        CMidiInstrument& instrument = midi.CreateInstrument(0);
+        CMidiTrack& track = *midi.GetPart(0)->GetTrack(1);
+        for (int eighth = 0; eighth < 8; ++eighth) // 250 ms each
+            AddNote(track, 60 * eighth, 60, 60 + eighth, &instrument);
+    }
+
+    int Struck() const
+    {
+        return static_cast<int>(
+            std::ranges::count_if(m_ports->Sent(), [](const auto& sent) { return sent.message.StartsNote(); }));
+    }
+
+    const CSteadyClock m_clock;
+    CFakePorts* m_ports = nullptr;
+};
+
+TEST_F(PlaybackWindow, PlaysOnWhileADialogIsOpenAndClosingLeavesNoNoteOn)
+{
+    Command("playback.play-pause");
+    QTest::qWait(100);
+    EXPECT_TRUE(Doc().GetModel().GetMidi().IsPlaying());
+    EXPECT_EQ(Struck(), 1);
+
+    QDialog dialog(&app->GetMainFrame());
+    QTimer::singleShot(500, &dialog, &QDialog::accept);
+    dialog.exec();
+    EXPECT_EQ(Struck(), 3);
+    EXPECT_EQ(m_ports->SoundingCount(), 1);
+
+    Command("file.close");
+    QTest::qWait(50);
+    EXPECT_EQ(m_ports->SoundingCount(), 0);
+}
+
+TEST_F(PlaybackWindow, PauseResumesWhereItStoppedAndRewindGoesBackToTheStart)
+{
+    Command("playback.play-pause");
+    QTest::qWait(380);
+    Command("playback.play-pause");
+    EXPECT_FALSE(Doc().GetModel().GetMidi().IsPlaying());
+    EXPECT_EQ(m_ports->SoundingCount(), 0);
+
+    Command("playback.play-pause");
+    QTest::qWait(200);
+    Command("playback.stop");
+    Command("playback.play-pause");
+    QTest::qWait(50);
+    Command("playback.rewind");
+
+    std::vector<int> keys;
+    for (const auto& [milliseconds, message] : m_ports->Sent())
+        if (message.StartsNote())
+            keys.push_back(message.data1);
+    EXPECT_THAT(keys, testing::ElementsAre(60, 61, 62, 60));
+    EXPECT_EQ(m_ports->SoundingCount(), 0);
+}
+
+} // namespace
+} // namespace notavio
