@@ -4,7 +4,13 @@
 #include "playback/midi_playback.h"
 #include "playback/midi_player.h"
 
+#include "model/score/staff.h"
+#include "model/score/staff_position.h"
 #include "model/symbols/barline_chunk.h"
+#include "model/symbols/notes/note_chunk.h"
+#include "model/symbols/notes/stem_chunk.h"
+#include "model/symbols/notes/vertical_event_chunk.h"
+#include "playback/play_hints.h"
 #include "tests/playback/call_queue.h"
 #include "tests/playback/fake_ports.h"
 #include "tests/support/test_song.h"
@@ -90,6 +96,38 @@ TEST_F(Player, FollowsTheRepeatsOfTheScore)
     EXPECT_EQ(m_ports.Notes(), "60@0 62@2000 67@3000 60@4000 62@6000 67@7000 64@8000");
     EXPECT_EQ(m_ports.SoundingCount(), 0);
     EXPECT_FALSE(score.GetMidi().IsPlaying());
+}
+
+// The notes of the score light up while they sound, at the time they sound.
+TEST_F(Player, HighlightsTheScoresNoteWhileItSounds)
+{
+    struct TWatcher : IDocumentObserver {
+        void OnUpdate(const CHint& hint) override
+        {
+            if (const auto* highlight = dynamic_cast<const CPlayHighlight*>(&hint))
+                shown.push_back(Format("%s %d@%d", highlight->on ? "on" : "off", highlight->symbolId, now()));
+        }
+        std::function<int()> now;
+        std::vector<std::string> shown;
+    } watcher;
+    watcher.now = [this] { return static_cast<int>(std::lround(m_clock.Now().count() / 1000)); };
+
+    CTestTwins score(1);
+    CUndoTransaction unrecorded(score.GetScore());
+    CMeasure& measure = *score.GetScore().GetPart(0)->GetSystemManager().GetStaff(0)->GetMeasure(0);
+    CStemChunk& stem =
+        *CStemChunk::Create(unrecorded, *CVerticalEventChunk::Create(unrecorded, measure, 8000), 0, NoteValue::Quarter);
+    CNoteChunk& written = *CNoteChunk::Create(unrecorded, stem, PositionOfStep(2));
+    CMidiInstrument& instrument = score.GetMidi().CreateInstrument(0);
+    AddNote(score.Track(), 120, 120, 64, &instrument).GetHead().Link(&written);
+    AddNote(score.Track(), 240, 120, 65, &instrument);
+    score.AddObserver(watcher);
+
+    ASSERT_TRUE(CMidiPlayer::Of(score.GetMidi()).Play(m_playback));
+    Run(2100);
+    const int id = written.GetId();
+    EXPECT_THAT(watcher.shown, testing::ElementsAre(Format("on %d@500", id), Format("off %d@1000", id)));
+    score.RemoveObserver(watcher);
 }
 
 TEST_F(Player, ResumesWithThePedalThatIsInForceThere)
