@@ -5,6 +5,7 @@
 #include "tests/support/test_song.h"
 
 #include <QDialog>
+#include <QListWidget>
 #include <QTimer>
 
 namespace notavio {
@@ -78,6 +79,49 @@ TEST_F(PlaybackWindow, PauseResumesWhereItStoppedAndRewindGoesBackToTheStart)
             keys.push_back(message.data1);
     EXPECT_THAT(keys, testing::ElementsAre(60, 61, 62, 60));
     EXPECT_EQ(m_ports->SoundingCount(), 0);
+}
+
+TEST_F(PlaybackWindow, PlaySaysWhatTheMachineLacks)
+{
+    m_ports->opening = TError{"No sound card was found."};
+    user.ExpectMessage("No sound card was found.");
+    Command("playback.play-pause");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return user.IsDone(); }));
+    EXPECT_FALSE(Doc().GetModel().GetMidi().IsPlaying());
+}
+
+// The mapper is never combined with other outputs, and the choice is kept by name.
+TEST_F(PlaybackWindow, TheDeviceDialogKeepsTheMapperAloneAndStoresTheChosenNames)
+{
+    m_ports->outputs = {kMapperName, "Organ", "Piano"};
+    user.Expect<QDialog>([](QDialog& dialog) {
+        QListWidget& outputs = *dialog.findChildren<QListWidget*>().at(1);
+        // As one click, or a click with Ctrl held, does.
+        const auto select = [&](std::initializer_list<int> rows) {
+            QItemSelection selection;
+            for (const int row : rows)
+                selection.select(outputs.model()->index(row, 0), outputs.model()->index(row, 0));
+            outputs.selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+        };
+        const auto selected = [&] {
+            std::vector<int> rows;
+            for (const QListWidgetItem* item : outputs.selectedItems())
+                rows.push_back(outputs.row(item));
+            std::ranges::sort(rows);
+            return rows;
+        };
+        select({});
+        EXPECT_THAT(selected(), testing::ElementsAre(0));
+        select({1, 0});
+        EXPECT_THAT(selected(), testing::ElementsAre(0));
+        select({1, 2});
+        EXPECT_THAT(selected(), testing::ElementsAre(1, 2));
+        ClickButton(dialog, "OK");
+    });
+    Command("playback.devices");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return user.IsDone(); }));
+    EXPECT_EQ(AppSettings().Get(setting::kMidiOutputDevices), "Organ\nPiano\n");
+    AppSettings().Reset(setting::kMidiOutputDevices);
 }
 
 } // namespace
