@@ -180,6 +180,19 @@ TEST_F(Player, LoopsOverARangeAndStepsByBars)
     EXPECT_THAT(m_ports.Notes(), testing::EndsWith("62@2100 63@2100"));
 }
 
+TEST_F(Player, JumpingWhilePlayingKeepsTheUsersTempo)
+{
+    Note(0, 120, 60);
+    Note(480, 120, 62);
+    Note(600, 120, 64);
+    Transport().SetTempo(240);
+    Play();
+    Run(100);
+    Transport().Locate(480);
+    Run(400);
+    EXPECT_EQ(m_ports.Notes(), "60@0 62@100 64@350");
+}
+
 TEST_F(Player, NothingLeavesANoteOn)
 {
     const std::pair<const char*, std::function<void()>> endings[] = {
