@@ -7,6 +7,7 @@
 #include "recognition/locator/symbol_locator.h"
 #include "recognition/marks/octave_lines.h"
 #include "recognition/marks/sign_passes.h"
+#include "recognition/notes/multi_rest_detector.h"
 #include "recognition/notes/note_passes.h"
 #include "recognition/notes/tab_digits.h"
 #include "recognition/page/page_state.h"
@@ -43,6 +44,7 @@ constexpr TPass kPasses[] = {
     RecognizePageText,
     OnPage<FindSignatures>,
     ScanSymbols,
+    OnEachStaff<FindMultiMeasureRests>,
     OnEachStaff<LoadStaffStems>,
     OnPage<ShareCrossStaffStems>,
     OnPage<FindBeams>,
