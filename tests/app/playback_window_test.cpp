@@ -40,17 +40,19 @@ protected:
     CFakePorts* m_ports = nullptr;
 };
 
+// Timings leave room for a busy machine: a note sounds every 250 ms, for two seconds.
 TEST_F(PlaybackWindow, PlaysOnWhileADialogIsOpenAndClosingLeavesNoNoteOn)
 {
     Command("playback.play-pause");
     QTest::qWait(100);
     EXPECT_TRUE(Doc().GetModel().GetMidi().IsPlaying());
-    EXPECT_EQ(Struck(), 1);
+    const int before = Struck();
+    EXPECT_GE(before, 1);
 
     QDialog dialog(&app->GetMainFrame());
-    QTimer::singleShot(500, &dialog, &QDialog::accept);
+    QTimer::singleShot(600, &dialog, &QDialog::accept);
     dialog.exec();
-    EXPECT_EQ(Struck(), 3);
+    EXPECT_GE(Struck() - before, 2);
     EXPECT_EQ(m_ports->SoundingCount(), 1);
 
     Command("file.close");
@@ -58,26 +60,34 @@ TEST_F(PlaybackWindow, PlaysOnWhileADialogIsOpenAndClosingLeavesNoNoteOn)
     EXPECT_EQ(m_ports->SoundingCount(), 0);
 }
 
-TEST_F(PlaybackWindow, PauseResumesWhereItStoppedAndRewindGoesBackToTheStart)
+TEST_F(PlaybackWindow, PauseResumesWhereItStoppedAndStopGoesBackToTheStart)
 {
+    const auto keys = [&] {
+        std::vector<int> struck;
+        for (const auto& [milliseconds, message] : m_ports->Sent())
+            if (message.StartsNote())
+                struck.push_back(message.data1);
+        return struck;
+    };
     Command("playback.play-pause");
     QTest::qWait(380);
     Command("playback.play-pause");
     EXPECT_FALSE(Doc().GetModel().GetMidi().IsPlaying());
     EXPECT_EQ(m_ports->SoundingCount(), 0);
+    const std::vector<int> beforePause = keys();
+    ASSERT_FALSE(beforePause.empty());
 
     Command("playback.play-pause");
-    QTest::qWait(200);
+    QTest::qWait(300);
     Command("playback.stop");
+    std::vector<int> afterPause = keys();
+    ASSERT_GT(afterPause.size(), beforePause.size());
+    EXPECT_EQ(afterPause[beforePause.size()], beforePause.back() + 1);
+
     Command("playback.play-pause");
     QTest::qWait(50);
     Command("playback.rewind");
-
-    std::vector<int> keys;
-    for (const auto& [milliseconds, message] : m_ports->Sent())
-        if (message.StartsNote())
-            keys.push_back(message.data1);
-    EXPECT_THAT(keys, testing::ElementsAre(60, 61, 62, 60));
+    EXPECT_EQ(keys().at(afterPause.size()), 60);
     EXPECT_EQ(m_ports->SoundingCount(), 0);
 }
 

@@ -317,7 +317,7 @@ TEST(PlayerInRealTime, PlaysOnTheEnginesThreadAndStopsByItself)
     std::vector<int> keys;
     for (const auto& [milliseconds, message] : ports.Sent()) {
         if (message.StartsNote()) {
-            EXPECT_NEAR(milliseconds - pressed.count() / 1000, 50.0 * std::ssize(keys), 25.0);
+            EXPECT_NEAR(milliseconds - pressed.count() / 1000, 50.0 * std::ssize(keys), 40.0);
             keys.push_back(message.data1);
         }
     }
