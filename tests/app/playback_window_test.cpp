@@ -20,9 +20,9 @@ protected:
         m_ports = ports.get();
         ReplaceMidiPorts(Workspace(), std::move(ports));
 
+        // The score's twins follow it once its changes are flushed.
         CScoreDocument& model = Doc().GetModel();
-        if (model.GetMidi().GetPartCount() == 0)
-            LinkEmptyTwins(model);
+        model.FlushChanges();
         CMidi& midi = model.GetMidi();
         CMidiInstrument& instrument = midi.CreateInstrument(0);
         CMidiTrack& track = *midi.GetPart(0)->GetTrack(1);

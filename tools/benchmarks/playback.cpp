@@ -135,8 +135,6 @@ int Run(int barCount, double seconds)
                 TMilliseconds(std::chrono::steady_clock::now() - built).count());
     if (CountNotes(midi) == 0) {
         std::printf("the score plays no notes yet: eighth notes are written into MIDI twins of its bars\n");
-        if (midi.GetPartCount() == 0)
-            LinkEmptyTwins(document);
         WriteEighths(midi);
     }
     std::printf("%-34s %9zu\n", "notes in the MIDI", CountNotes(midi));
