@@ -1,7 +1,10 @@
+#include "images/gear.h"
 #include "recognition/barlines/find_barlines.h"
 #include "recognition/page/line_tracing.h"
 #include "recognition/page/wavy_line.h"
 #include "recognition/staves/find_staves.h"
+
+#include "tests/support/files.h"
 
 #include <gmock/gmock.h>
 
@@ -117,6 +120,23 @@ TEST(Barlines, ABracketIsNoBarline)
     EXPECT_EQ(page->systemBarlines.at(0).size(), 1u);
     EXPECT_TRUE(page->staves[0].bracket.below);
     EXPECT_FALSE(page->staves[0].brace.below);
+}
+
+// Half notes on the top line and in the bottom space, whose stems are about as long as the staff is high, stand
+// beside the barlines of an engraved staff.
+TEST(Barlines, AStemAsLongAsTheStaffIsHighIsNoBarline)
+{
+    CGear holder;
+    ASSERT_TRUE(holder.LoadPage(TestData("pages/long_stems.tif"), 1));
+    const auto page = std::make_unique<TPageState>(holder.GetImage(), holder.GetResolution().Mean());
+    ASSERT_TRUE(FindStaves(*page));
+    FindBarlines(*page);
+
+    ASSERT_EQ(page->systemBarlines.size(), 1u);
+    const std::vector<TSystemBarline>& barlines = page->systemBarlines[0];
+    ASSERT_EQ(barlines.size(), 6u);
+    for (std::size_t index = 1; index < barlines.size(); ++index) // The bars are all of one width.
+        EXPECT_GT(barlines[index].x - barlines[index - 1].x, 300);
 }
 
 TEST(LineTracing, FollowsASlantingLineOutOfTheWindowAndOverOneGap)
