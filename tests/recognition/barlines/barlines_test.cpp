@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <utility>
+
 namespace notavio {
 namespace {
 
@@ -48,6 +50,14 @@ public:
             }
             x += width + 8;
         }
+    }
+
+    // The same in each staff by itself, as some engravers draw a double barline in a system that is otherwise joined.
+    void SeparateBarline(int x, std::string_view signs)
+    {
+        const bool joined = std::exchange(m_joined, false);
+        Barline(x, signs);
+        m_joined = joined;
     }
 
     // In every staff, a note whose stem spans the staff just as a barline does.
@@ -100,6 +110,22 @@ TEST(Barlines, EveryTypeIsReadAndStemsAreNot)
             EXPECT_EQ(list.Size(), 8);
         EXPECT_EQ(page->staves[0].barlines.below, joined);
     }
+}
+
+TEST(Barlines, ABarlineThatLeavesTheGapsOpenIsFoundInAJoinedSystem)
+{
+    CDrawnSystem drawn(3, true);
+    for (int x = 570; x < 2000; x += 270)
+        drawn.Barline(x, "|");
+    drawn.SeparateBarline(2100, "||");
+    drawn.Barline(kRight - 3, "|");
+
+    const std::unique_ptr<TPageState> page = drawn.Recognize();
+    ASSERT_EQ(page->systemBarlines.size(), 1u);
+    std::vector<BarlineType> types;
+    std::ranges::transform(page->systemBarlines[0], std::back_inserter(types), &TSystemBarline::type);
+    EXPECT_THAT(types, ElementsAre(Single, Single, Single, Single, Single, Single, Double, Single));
+    EXPECT_NEAR(page->systemBarlines[0][6].x, 2100, 1);
 }
 
 TEST(Barlines, ADenseStaffKeepsItsLateBarlines)
