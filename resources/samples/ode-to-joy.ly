@@ -2,7 +2,13 @@
 
 % The sample page that Notavio's tour recognises: the tune of the last movement
 % of Beethoven's Ninth Symphony with the first verse of Schiller's poem, both in
-% the public domain.
+% the public domain. ode-to-joy.krn lists the notes it prints, to measure the
+% recogniser against. The PDF and the 300 dpi TIFF are made with
+%
+%   lilypond ode-to-joy.ly
+%   lilypond --png -dresolution=300 -o page ode-to-joy.ly
+%   convert page.png -flatten -colorspace Gray -threshold 50% -type bilevel \
+%       -units PixelsPerInch -density 300 -compress Group4 ode-to-joy.tif
 
 #(set-global-staff-size 24)
 
