@@ -28,6 +28,14 @@ if(NOTAVIO_SANITIZERS)
     set(NOTAVIO_SANITIZER_ENVIRONMENT LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/leak_suppressions.txt)
 endif()
 
+if(NOTAVIO_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "The fuzz targets need clang, which has libFuzzer built in.")
+    endif()
+    # Everything reports the branches it takes, so that the fuzzer can steer by them.
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
     # These settings let precompiled headers be cached, and several checkouts share one cache.
