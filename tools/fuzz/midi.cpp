@@ -1,7 +1,7 @@
 // Reads the input as a Standard MIDI File into a song.
 
-#include "exchange/midi/midi_file_reader.h"
 #include "model/midi/midi.h"
+#include "exchange/midi/midi_file_reader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -16,17 +16,17 @@ namespace {
 
 using namespace notavio;
 
-// Format 1: a conductor track with a tempo and a time signature, and a track with a program change, a sysex message
-// and two notes, the second in running status and ended by a note-on of velocity 0.
+// Format 1: a conductor track with a tempo and a time signature, and a track with a program change, a sysex message,
+// a name and two notes in running status, the first ended by a note-on of velocity 0 and the second by a note-off.
 const std::uint8_t kMidiFile[] = {
-    'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2, 0x01, 0xE0,                                     //
-    'M', 'T', 'r', 'k', 0, 0, 0, 19,                                                            //
-    0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x58, 0x04, 0x03, 0x02, 0x18, 0x08,   //
-    0x00, 0xFF, 0x2F, 0x00,                                                                     //
-    'M', 'T', 'r', 'k', 0, 0, 0, 36,                                                            //
-    0x00, 0xC0, 0x28, 0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7, 0x00, 0xFF, 0x03, 0x01, 'A', //
+    'M',  'T',  'h',  'd',  0,    0,    0,    6,    0,    1,    0,    2,    0x01, 0xE0,             //
+    'M',  'T',  'r',  'k',  0,    0,    0,    19,                                                   //
+    0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x58, 0x04, 0x03, 0x02, 0x18, 0x08,       //
+    0x00, 0xFF, 0x2F, 0x00,                                                                         //
+    'M',  'T',  'r',  'k',  0,    0,    0,    36,                                                   //
+    0x00, 0xC0, 0x28, 0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7, 0x00, 0xFF, 0x03, 0x01, 'A',  //
     0x00, 0x90, 0x3C, 0x64, 0x83, 0x60, 0x3C, 0x00, 0x00, 0x3E, 0x50, 0x83, 0x60, 0x80, 0x3E, 0x40, //
-    0x00, 0xFF, 0x2F, 0x00,                                                                     //
+    0x00, 0xFF, 0x2F, 0x00,                                                                         //
 };
 
 bool Report(const CStatus& status)
