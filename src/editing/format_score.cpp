@@ -44,13 +44,15 @@ void SetFirstIndent(CUndoTransaction& transaction, CPart& part, int indent)
     }
 }
 
-void SetBarsPerLine(CUndoTransaction& transaction, CPart& part, int count)
+void SetBarsPerLine(CUndoTransaction& transaction, CPart& part, int count, int firstBar, int lastBar)
 {
     const auto& bars = part.GetSystemManager().GetSystems();
     const std::int64_t widest = GetWidestLine(part);
     count = std::max(count, 1);
-    for (std::size_t first = 0; first < bars.size(); first += static_cast<std::size_t>(count)) {
-        const std::size_t end = std::min(bars.size(), first + static_cast<std::size_t>(count));
+    const std::size_t stop = std::min(bars.size(), static_cast<std::size_t>(std::max(lastBar, firstBar)) + 1);
+    for (auto first = static_cast<std::size_t>(std::max(firstBar, 0)); first < stop;
+         first += static_cast<std::size_t>(count)) {
+        const std::size_t end = std::min(stop, first + static_cast<std::size_t>(count));
         const CSystem& lead = *bars[first];
         const std::int64_t available = std::max<std::int64_t>(
             widest - lead.GetParam(BarParam::LeftIndent) - lead.GetParam(BarParam::RightIndent), count);

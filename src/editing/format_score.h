@@ -6,6 +6,7 @@
 #include "base/progress.h"
 #include "base/result.h"
 
+#include <climits>
 #include <optional>
 
 namespace notavio {
@@ -31,8 +32,9 @@ constexpr int kMaxScalePercent = 300;
 
 // The first bar takes the indent, every other bar none; no bar keeps a right indent.
 void SetFirstIndent(CUndoTransaction& transaction, CPart& part, int indent);
-// Each run of that many bars fills a line, so that the layout breaks the lines after them.
-void SetBarsPerLine(CUndoTransaction& transaction, CPart& part, int count);
+// Each run of that many bars fills a line, so that the layout breaks the lines after them; the runs start at the
+// first bar given.
+void SetBarsPerLine(CUndoTransaction& transaction, CPart& part, int count, int firstBar = 0, int lastBar = INT_MAX);
 void ApplyLayoutToAllBars(CUndoTransaction& transaction, CPart& part, const TFormatRequest::TSpacing& spacing);
 // Text styles beyond the standard ones, bar widths and staff sizes, by the percentage (at least 10).
 void ScaleAll(CUndoTransaction& transaction, CScore& score, int percent);

@@ -263,6 +263,8 @@ void CTransposition::RewriteClefs(CUndoTransaction& transaction, const std::vect
 {
     const ClefKind clef = m_request.newClef;
     for (const std::vector<CMeasure*>& run : runs) {
+        if (!IsPitched(ClefOf(*run.front())))
+            continue;
         CMeasure* after = run.back()->GetNext();
         const bool restore = after && !after->FindStartClef();
         const ClefKind clefAfter = after ? ClefOf(*after) : ClefKind::Treble;

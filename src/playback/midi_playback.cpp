@@ -45,6 +45,20 @@ void CMidiPlayback::Stop()
     m_engine.StopTimer();
 }
 
+void CMidiPlayback::Panic()
+{
+    Stop();
+    using Kind = TShortMessage::Kind;
+    m_engine.WithMixer([&](CChannelMixer& mixer) {
+        for (const TMidiPort& port : m_devices.GetSelectedPorts()) {
+            for (TPortChannel to{port.number}; to.channel < kChannelsPerPort; ++to.channel) {
+                mixer.Send({Kind::Controller, to, midi_controller::kSustainPedal, 0});
+                mixer.Send({Kind::Controller, to, midi_controller::kAllNotesOff, 0});
+            }
+        }
+    });
+}
+
 void CMidiPlayback::PlayPreviewNote(int key, int duration, CMidiInstrument* instrument, bool held)
 {
     StopPreviewNote();

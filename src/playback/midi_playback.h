@@ -24,6 +24,9 @@ public:
 
     // Whatever plays keeps its position, and every note ends.
     void Stop();
+    // Stops, and also silences what the program does not know of, such as a note that a device was left holding:
+    // every channel of every chosen port lifts its pedal and ends its notes.
+    void Panic();
 
     // The duration is in the ticks of the instrument's song; a held note sounds until it is stopped.
     void PlayPreviewNote(int key, int duration, CMidiInstrument* instrument, bool held);

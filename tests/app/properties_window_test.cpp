@@ -63,10 +63,10 @@ TEST_F(PropertiesWindow, KeySignatureOfTheSelection)
     EXPECT_EQ(Doc().GetModel().GetUndoManager().GetUndoTitles().front(), "Properties");
 }
 
-TEST_F(PropertiesWindow, NothingSelectedLeavesTheCommandDisabled)
+TEST_F(PropertiesWindow, NothingSelectedAsksForASelection)
 {
-    QApplication::processEvents();
-    EXPECT_FALSE(Workspace().Commands().Execute("edit.properties"));
+    user.ExpectMessage("Please select a symbol first.");
+    Command("edit.properties");
 }
 
 TEST_F(PropertiesWindow, ABadTimeSignatureIsRefused)

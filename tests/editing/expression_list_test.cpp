@@ -1,7 +1,5 @@
 #include "editing/expression_list.h"
 
-#include "base/files.h"
-
 #include <gtest/gtest.h>
 
 namespace notavio {
@@ -49,9 +47,7 @@ TEST(ExpressionList, TheDeliveredFileHasEveryLanguage)
 {
     CExpressionList list;
     EXPECT_FALSE(list.Load("/nonexistent/expressions.dat"));
-    const char* source = std::getenv("NOTAVIO_TEST_DATA");
-    ASSERT_TRUE(source);
-    ASSERT_TRUE(list.Load(std::filesystem::path(source) / "../../resources/expressions.dat"));
+    ASSERT_TRUE(list.Load(GetExpressionFilePath()));
     for (const auto language : {Italian, German, French, English})
         EXPECT_GE(list.GetTerms(language).size(), 15u);
     EXPECT_EQ(list.GetMeaning("allegro"), "Quick and lively.");

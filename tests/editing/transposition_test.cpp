@@ -246,6 +246,11 @@ TEST(Transposition, DrumStavesAndOtherVoicesStayAsTheyAre)
     ASSERT_TRUE(Transpose(test, request, {&test.Measure(0, 0), &test.Measure(0, 1)}));
     EXPECT_EQ(KeysIn(test.Measure(0, 0)), KeysIn(CTestScore({"drums c4 d4"}).Measure(0)));
     EXPECT_EQ(KeysIn(test.Measure(0, 1)), (Ints{62, 64}));
+
+    const TTransposeRequest toBass{.type = TransposeType::Clef, .newClef = ClefKind::Bass, .adjustStems = false};
+    ASSERT_TRUE(Transpose(test, toBass, {&test.Measure(0, 0), &test.Measure(0, 1)}));
+    EXPECT_EQ(test.Measure(0, 0).GetStartClef()->GetKind(), ClefKind::Percussion);
+    EXPECT_EQ(test.Measure(0, 1).GetStartClef()->GetKind(), ClefKind::Bass);
 }
 
 TEST(Transposition, StemsTurnWithTheNotes)

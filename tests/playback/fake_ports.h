@@ -4,6 +4,7 @@
 
 #include "playback/engine/midi_engine.h"
 
+#include <cmath>
 #include <set>
 
 namespace notavio {

@@ -4,6 +4,14 @@
 #include "playback/midi_playback.h"
 #include "playback/midi_player.h"
 
+#include "model/score/staff.h"
+#include "model/score/staff_position.h"
+#include "model/symbols/barline_chunk.h"
+#include "model/symbols/notes/note_chunk.h"
+#include "model/symbols/notes/stem_chunk.h"
+#include "model/symbols/notes/vertical_event_chunk.h"
+#include "playback/play_hints.h"
+#include "tests/playback/call_queue.h"
 #include "tests/playback/fake_ports.h"
 #include "tests/support/test_song.h"
 
@@ -75,6 +83,53 @@ TEST_F(Player, PlaysMoreThanABufferWithoutAGap)
     EXPECT_FALSE(Midi().IsPlaying());
 }
 
+// Bars A B :| C play as A B A B C. A note held over the repeat sign ends at the jump and is struck again.
+TEST_F(Player, FollowsTheRepeatsOfTheScore)
+{
+    CTestTwins score(3);
+    score.GetScore().GetPart(0)->GetSystemManager().GetSystem(1)->GetEndBarline()->SetType(BarlineType::RightRepeat);
+    CMidiInstrument& instrument = score.GetMidi().CreateInstrument(0);
+    for (const auto& [time, length, key] : {std::tuple{0, 120, 60}, {480, 120, 62}, {720, 480, 67}, {960, 120, 64}})
+        AddNote(score.Track(), time, length, key, &instrument);
+    ASSERT_TRUE(CMidiPlayer::Of(score.GetMidi()).Play(m_playback));
+    Run(10100);
+    EXPECT_EQ(m_ports.Notes(), "60@0 62@2000 67@3000 60@4000 62@6000 67@7000 64@8000");
+    EXPECT_EQ(m_ports.SoundingCount(), 0);
+    EXPECT_FALSE(score.GetMidi().IsPlaying());
+}
+
+// The notes of the score light up while they sound, at the time they sound.
+TEST_F(Player, HighlightsTheScoresNoteWhileItSounds)
+{
+    struct TWatcher : IDocumentObserver {
+        void OnUpdate(const CHint& hint) override
+        {
+            if (const auto* highlight = dynamic_cast<const CPlayHighlight*>(&hint))
+                shown.push_back(Format("%s %d@%d", highlight->on ? "on" : "off", highlight->symbolId, now()));
+        }
+        std::function<int()> now;
+        std::vector<std::string> shown;
+    } watcher;
+    watcher.now = [this] { return static_cast<int>(std::lround(m_clock.Now().count() / 1000)); };
+
+    CTestTwins score(1);
+    CUndoTransaction unrecorded(score.GetScore());
+    CMeasure& measure = *score.GetScore().GetPart(0)->GetSystemManager().GetStaff(0)->GetMeasure(0);
+    CStemChunk& stem =
+        *CStemChunk::Create(unrecorded, *CVerticalEventChunk::Create(unrecorded, measure, 8000), 0, NoteValue::Quarter);
+    CNoteChunk& written = *CNoteChunk::Create(unrecorded, stem, PositionOfStep(2));
+    CMidiInstrument& instrument = score.GetMidi().CreateInstrument(0);
+    AddNote(score.Track(), 120, 120, 64, &instrument).GetHead().Link(&written);
+    AddNote(score.Track(), 240, 120, 65, &instrument);
+    score.AddObserver(watcher);
+
+    ASSERT_TRUE(CMidiPlayer::Of(score.GetMidi()).Play(m_playback));
+    Run(2100);
+    const int id = written.GetId();
+    EXPECT_THAT(watcher.shown, testing::ElementsAre(Format("on %d@500", id), Format("off %d@1000", id)));
+    score.RemoveObserver(watcher);
+}
+
 TEST_F(Player, ResumesWithThePedalThatIsInForceThere)
 {
     Note(0, 600, 60);
@@ -125,12 +180,25 @@ TEST_F(Player, LoopsOverARangeAndStepsByBars)
     EXPECT_THAT(m_ports.Notes(), testing::EndsWith("62@2100 63@2100"));
 }
 
+TEST_F(Player, JumpingWhilePlayingKeepsTheUsersTempo)
+{
+    Note(0, 120, 60);
+    Note(480, 120, 62);
+    Note(600, 120, 64);
+    Transport().SetTempo(240);
+    Play();
+    Run(100);
+    Transport().Locate(480);
+    Run(400);
+    EXPECT_EQ(m_ports.Notes(), "60@0 62@100 64@350");
+}
+
 TEST_F(Player, NothingLeavesANoteOn)
 {
     const std::pair<const char*, std::function<void()>> endings[] = {
         {"pause", [this] { Midi().Pause(); }},
         {"rewind", [this] { Transport().Rewind(); }},
-        {"panic", [this] { m_playback.Stop(); }},
+        {"panic", [this] { m_playback.Panic(); }},
         {"a new bar", [this] { m_song->Part().AppendSystem(true); }},
         {"deleting the note", [this] { m_song->Measure(0).ListNotes().at(0)->DetachFromMeasure(); }},
         {"closing", [this] { m_song.reset(); }},
@@ -147,6 +215,21 @@ TEST_F(Player, NothingLeavesANoteOn)
         Run(50);
         EXPECT_EQ(m_ports.SoundingCount(), 0) << name;
     }
+}
+
+TEST_F(Player, PanicSilencesEveryChannelOfEveryChosenPort)
+{
+    m_ports.outputs = {kMapperName, "Organ"};
+    m_playback.GetDevices().Refresh();
+    m_playback.GetDevices().Choose({1}, {});
+    m_playback.Panic();
+    std::set<TPortChannel> silenced;
+    for (const auto& [milliseconds, message] : m_ports.Sent())
+        if (message.kind == TShortMessage::Kind::Controller && message.data1 == midi_controller::kAllNotesOff)
+            silenced.insert(message.to);
+    EXPECT_EQ(silenced.size(), 16u);
+    EXPECT_EQ(silenced.begin()->port, 1);
+    AppSettings().Reset(setting::kMidiOutputDevices);
 }
 
 TEST_F(Player, PlaysOnAfterAnEditWithoutTheDeletedNote)
@@ -209,6 +292,38 @@ TEST_F(Player, ChosenPortsAreFoundAgainByName)
     devices.Refresh();
     EXPECT_THAT(devices.GetOutputs().chosen, testing::ElementsAre(kMapperPort));
     AppSettings().Reset(setting::kMidiOutputDevices);
+}
+
+// The engine's thread plays while this one feeds it and follows, as the windows do.
+TEST(PlayerInRealTime, PlaysOnTheEnginesThreadAndStopsByItself)
+{
+    const CSteadyClock clock;
+    CFakePorts ports(clock);
+    CCallQueue calls(clock);
+    CMidiPlayback playback(ports, clock, std::bind_front(&CCallQueue::Add, &calls));
+    const CEngineThread thread(playback.GetEngine());
+    CTestSong song(1);
+    CMidiInstrument& instrument = song.GetMidi().CreateInstrument(0);
+    for (int eighth = 0; eighth < 8; ++eighth)
+        AddNote(song.Track(), 60 * eighth, 30, 60 + eighth, &instrument);
+
+    CMidiPlayer& player = CMidiPlayer::Of(song.GetMidi());
+    player.SetTempo(600); // 50 ms for an eighth
+    const TEngineTime pressed = clock.Now();
+    ASSERT_TRUE(player.Play(playback));
+    while (song.GetMidi().IsPlaying() && clock.Now() - pressed < 5s)
+        calls.RunDue();
+
+    std::vector<int> keys;
+    for (const auto& [milliseconds, message] : ports.Sent()) {
+        if (message.StartsNote()) {
+            EXPECT_NEAR(milliseconds - pressed.count() / 1000, 50.0 * std::ssize(keys), 40.0);
+            keys.push_back(message.data1);
+        }
+    }
+    EXPECT_THAT(keys, testing::ElementsAre(60, 61, 62, 63, 64, 65, 66, 67));
+    EXPECT_FALSE(song.GetMidi().IsPlaying());
+    EXPECT_EQ(ports.SoundingCount(), 0);
 }
 
 } // namespace

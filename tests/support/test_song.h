@@ -79,30 +79,6 @@ inline CMidiNote& AddNote(CMidiTrack& track, int time, int length, int key = 60,
     return note;
 }
 
-// Gives every part, bar, staff and measure of the document's score an empty twin.
-inline void LinkEmptyTwins(CScoreDocument& document)
-{
-    CMidi& midi = document.GetMidi();
-    midi.Link(&document.GetScore());
-    for (const auto& scorePart : document.GetScore().GetParts()) {
-        CMidiPart& part = midi.CreatePart(midi.GetPartCount());
-        part.Link(scorePart.get());
-        const CSystemManager& grid = scorePart->GetSystemManager();
-        for (int bar = 0; bar < grid.GetSystemCount(); ++bar) {
-            CMidiSystem& system = part.AppendSystem(false);
-            system.Link(grid.GetSystem(bar));
-            system.SetTimeSignature({});
-        }
-        for (int staff = 0; staff < grid.GetStaffCount(); ++staff) {
-            CMidiTrack& track = part.AppendTrack(std::make_unique<CMidiTrack>(midi.NewId(), part));
-            track.Link(grid.GetStaff(staff));
-            for (const auto& measure : grid.GetStaff(staff)->GetMeasures())
-                track.AppendMeasure(midi.NewId()).Link(measure.get());
-        }
-    }
-    midi.EnsureTempo();
-}
-
 // A score of empty bars with its twins.
 class CTestTwins : public CScoreDocument {
 public:
@@ -116,7 +92,8 @@ public:
             for (int bar = 1; bar < barCount; ++bar)
                 grid.InsertSystem(unrecorded, CSystemManager::kEnd);
         }
-        LinkEmptyTwins(*this);
+        // The song follows the score.
+        FlushChanges();
     }
 
     CMidiPart& Part(int index = 0) const { return *GetMidi().GetPart(index); }

@@ -16,7 +16,10 @@
 #include "model/score/system_manager.h"
 #include "model/symbols/barline_chunk.h"
 #include "model/symbols/clef_chunk.h"
+#include "model/symbols/dyna_symbol_chunk.h"
 #include "model/symbols/notes/vertical_event_chunk.h"
+#include "model/symbols/spanners/dynamics_chunk.h"
+#include "model/symbols/spanners/tuplet_chunk.h"
 
 #include <numeric>
 
@@ -24,11 +27,6 @@ namespace notavio {
 
 namespace {
 
-// Bars are made wide enough for their busiest measure, and then given some air.
-constexpr int kMinBarWidth = CSystem::kDefaultWidth;
-constexpr int kWidthPerColumn = 1800;
-constexpr int kMaxBarWidth = 40000;
-constexpr int kWidthPercent = 125;
 constexpr int kMidiKeyCount = 128; // MusicXML counts them from 1.
 
 long long Reduce(long long& numerator, long long& denominator)
@@ -296,16 +294,72 @@ void CMusicXmlReader::Finish()
     }
     range.Step();
 
-    for (const auto& bar : grid.GetSystems()) {
-        std::size_t columns = 0;
-        for (const CMeasure* measure : bar->GetMeasures())
-            columns = std::max(columns, measure->GetVerticalEvents().size());
-        const int width = std::clamp(static_cast<int>(columns) * kWidthPerColumn, kMinBarWidth, kMaxBarWidth);
-        bar->ChangeWidth(*m_transaction, width * kWidthPercent / 100);
+    grid.RebuildLayouts(*m_transaction);
+    // Tuplets go where their stems point, clear of the notes.
+    std::vector<CTupletChunkData*> tuplets;
+    for (const auto& staff : grid.GetStaves()) {
+        for (const auto& spanner : staff->GetSpanners()) {
+            if (auto* tuplet = dynamic_cast<CTupletChunkData*>(spanner.get()))
+                tuplets.push_back(tuplet);
+        }
     }
+    for (CTupletChunkData* tuplet : tuplets)
+        tuplet->PlaceOnStemSide(*m_transaction);
+    LowerMarksUnderNotes();
+    StartHairpinsAfterMarks();
     range.Step();
     m_score.Reformat(m_part);
     range.Step();
+}
+
+// A dynamics mark below the staff goes down as far as the notes that it stands under reach.
+void CMusicXmlReader::LowerMarksUnderNotes()
+{
+    constexpr int kGlyphHeight = 5 * kFinePerStep; // From the mark's place to the top of its letters, with a gap.
+    for (const auto& staff : m_part->GetSystemManager().GetStaves()) {
+        for (const auto& measure : staff->GetMeasures()) {
+            for (CDynaSymbolChunk* mark : measure->ListChunks<CDynaSymbolChunk>(tag::kDynamics)) {
+                const int y = WithoutStaffFine(mark->GetY());
+                const CVerticalEventChunk* event = measure->FindNearestVerticalEvent(mark->GetPosition(), Side::Right);
+                if (y >= WithoutStaffFine(FineOfStep(0)) || !event || !event->HasVoices())
+                    continue;
+                const int clear = WithoutStaffFine(event->GetBottom()) - kGlyphHeight;
+                if (clear < y)
+                    mark->ChangePitch(*m_transaction, (mark->GetY() & kFineSelectorMask) | clear);
+            }
+        }
+    }
+}
+
+// A hairpin that begins where a dynamics mark stands begins after it instead, level with its letters.
+void CMusicXmlReader::StartHairpinsAfterMarks()
+{
+    for (const auto& staff : m_part->GetSystemManager().GetStaves()) {
+        std::vector<CHairpinChunkData*> hairpins;
+        for (const auto& spanner : staff->GetSpanners()) {
+            if (auto* hairpin = dynamic_cast<CHairpinChunkData*>(spanner.get()))
+                hairpins.push_back(hairpin);
+        }
+        for (CHairpinChunkData* hairpin : hairpins) {
+            CLongChunkEnd* start = hairpin->GetStartMarker();
+            CMeasure* measure = start ? start->GetMeasure() : nullptr;
+            if (!measure)
+                continue;
+            for (const CDynaSymbolChunk* mark : measure->ListChunks<CDynaSymbolChunk>(tag::kDynamics)) {
+                // Both stand before the same notes.
+                if (measure->FindNearestVerticalEvent(mark->GetPosition(), Side::Right) !=
+                    measure->FindNearestVerticalEvent(start->GetPosition(), Side::Right))
+                    continue;
+                const int room = (mark->GetWidth() + 1) * measure->GetLineDistance();
+                const CLongChunkEnd* end = hairpin->GetEndMarker();
+                const int limit = end && end->GetMeasure() == measure ? end->GetPosition() - 1 : kMeasureSpan - 1;
+                const int x = mark->GetPosition() + Scale(room, kMeasureSpan, measure->GetNoteAreaWidth());
+                start->SetPositionUndoable(*m_transaction, std::min(std::max(x, start->GetPosition()), limit));
+                hairpin->ChangeBasePitch(*m_transaction, mark->GetY() - kFinePerStep);
+                break;
+            }
+        }
+    }
 }
 
 } // namespace notavio

@@ -173,6 +173,7 @@ private:
         CMeasure* measure = nullptr; // Null while the slot is free.
         int x = 0;
         int voice = kNoVoice;
+        bool below = false;
     };
     struct TPendingTie {
         CNoteChunk* note;
@@ -255,8 +256,10 @@ private:
 
     // reader_directions.cpp
     void ReadDirection(const CQxXmlElement& direction);
-    void ReadWedge(const CQxXmlElement& wedge, CMeasure& measure, int voice);
-    void ReadDynamics(const CQxXmlElement& dynamics, CMeasure& measure, int x);
+    void ReadWedge(const CQxXmlElement& wedge, CMeasure& measure, int voice, bool below);
+    void LowerMarksUnderNotes();
+    void StartHairpinsAfterMarks();
+    void ReadDynamics(const CQxXmlElement& dynamics, CMeasure& measure, int x, bool below);
     void ReadPedal(const CQxXmlElement& pedal, CMeasure& measure);
     void ReadBarline(const CQxXmlElement& barline);
     void ReadEnding(const CQxXmlElement& ending, bool atLeft);

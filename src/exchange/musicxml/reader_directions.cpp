@@ -21,6 +21,9 @@ namespace notavio {
 namespace {
 
 constexpr int kMaxEndingNumber = 32;
+// Where marks that the file puts below the staff stand, in fine units: clear of the notes just under it.
+constexpr int kDynamicsBelowY = FineOfStep(-7);
+constexpr int kHairpinBelowY = FineOfStep(-6);
 
 // "1, 2" and "1 2" both name the first two endings.
 std::uint32_t ReadEndingNumbers(std::string_view text)
@@ -48,21 +51,22 @@ void CMusicXmlReader::ReadDirection(const CQxXmlElement& direction)
         if (const auto found = slots.find(std::string(TrimmedText(*element))); found != slots.end())
             voice = found->second;
     }
+    const bool below = direction.GetAttribute("placement") == "below";
     for (const CQxXmlElement* type = direction.GetFirstChild(); type; type = type->GetNextSibling()) {
         if (type->GetName() != "direction-type")
             continue;
         for (const CQxXmlElement* child = type->GetFirstChild(); child; child = child->GetNextSibling()) {
             if (child->GetName() == "wedge")
-                ReadWedge(*child, measure, voice);
+                ReadWedge(*child, measure, voice, below);
             else if (child->GetName() == "dynamics")
-                ReadDynamics(*child, measure, ColumnAt(m_position).signX);
+                ReadDynamics(*child, measure, ColumnAt(m_position).signX, below);
             else if (child->GetName() == "pedal")
                 ReadPedal(*child, measure);
         }
     }
 }
 
-void CMusicXmlReader::ReadWedge(const CQxXmlElement& wedge, CMeasure& measure, int voice)
+void CMusicXmlReader::ReadWedge(const CQxXmlElement& wedge, CMeasure& measure, int voice, bool below)
 {
     const std::string type = wedge.GetAttribute("type");
     const long long number = ReadInteger(wedge.GetAttribute("number"), 1);
@@ -71,7 +75,8 @@ void CMusicXmlReader::ReadWedge(const CQxXmlElement& wedge, CMeasure& measure, i
     TOpenWedge& slot = m_openWedges[number - 1];
     const int x = ColumnAt(m_position).signX;
     if (type == "crescendo" || type == "diminuendo") {
-        slot = {type == "crescendo" ? DynamicsChange::Crescendo : DynamicsChange::Decrescendo, &measure, x, voice};
+        slot = {type == "crescendo" ? DynamicsChange::Crescendo : DynamicsChange::Decrescendo, &measure, x, voice,
+                below};
         return;
     }
     if (type != "stop" || !slot.measure)
@@ -80,16 +85,20 @@ void CMusicXmlReader::ReadWedge(const CQxXmlElement& wedge, CMeasure& measure, i
     CMeasure& end = *slot.measure->GetStaff()->GetMeasure(m_barIndex);
     const bool sameMeasure = &end == slot.measure;
     const int endX = sameMeasure ? std::max(x, slot.x + 1) : x;
-    CHairpinChunkData::Create(*m_transaction, *slot.measure, slot.x, end, std::min(endX, kMeasureSpan - 1), slot.change,
-                              slot.voice);
+    CHairpinChunkData* hairpin = CHairpinChunkData::Create(*m_transaction, *slot.measure, slot.x, end,
+                                                           std::min(endX, kMeasureSpan - 1), slot.change, slot.voice);
+    if (hairpin && slot.below)
+        hairpin->ChangeBasePitch(*m_transaction, kHairpinBelowY);
     slot = {};
 }
 
-void CMusicXmlReader::ReadDynamics(const CQxXmlElement& dynamics, CMeasure& measure, int x)
+void CMusicXmlReader::ReadDynamics(const CQxXmlElement& dynamics, CMeasure& measure, int x, bool below)
 {
     for (const CQxXmlElement* child = dynamics.GetFirstChild(); child; child = child->GetNextSibling()) {
-        if (const std::optional<DynamicsKind> kind = musicxml::FindDynamics(child->GetName()))
-            CDynaSymbolChunk::Create(*m_transaction, measure, *kind, x);
+        const std::optional<DynamicsKind> kind = musicxml::FindDynamics(child->GetName());
+        CDynaSymbolChunk* mark = kind ? CDynaSymbolChunk::Create(*m_transaction, measure, *kind, x) : nullptr;
+        if (mark && below)
+            mark->ChangePitch(*m_transaction, kDynamicsBelowY);
     }
 }
 

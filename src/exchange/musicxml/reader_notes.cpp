@@ -311,7 +311,7 @@ void CMusicXmlReader::ReadNote(const CQxXmlElement& note)
     ApplySlurs(*member, info);
     ApplyLyrics(*event, info);
     for (const CQxXmlElement* dynamics : info.dynamics)
-        ReadDynamics(*dynamics, stemMeasure, ColumnAt(onset).signX);
+        ReadDynamics(*dynamics, stemMeasure, ColumnAt(onset).signX, dynamics->GetAttribute("placement") == "below");
 }
 
 // A chord note joins the stem before it, also from the staff above or below; the stem's staff then names it.

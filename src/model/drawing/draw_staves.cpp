@@ -166,15 +166,18 @@ void CScoreDrawContext::DrawBarline(int x, int kind, bool atLineStart, bool atLi
     }
 }
 
-void CScoreDrawContext::DrawBarlineText(int x, int barNumber)
+void CScoreDrawContext::DrawBarlineText(int x, int barNumber, int clearOf)
 {
     if (barNumber < 1)
         return;
     const TStaffLayout& staff = GetStaffLayout();
     // At the start of a line the number clears the tip of a bracket.
     const double height = x == 0 ? 1.6 : 0.5 + GetBarlineOverhang(staff) / staff.spacing;
-    WriteText(ScoreFont::BarNumber, staff.spacing, Format("%i", barNumber), XToDevice(x),
-              staff.y0 - height * staff.spacing, Align::Centre);
+    double baseline = staff.y0 - height * staff.spacing;
+    constexpr double kGapOverNotes = 0.6; // In spaces.
+    if (clearOf != INT_MIN)
+        baseline = std::min(baseline, PositionToY(clearOf) - kGapOverNotes * staff.spacing);
+    WriteText(ScoreFont::BarNumber, staff.spacing, Format("%i", barNumber), XToDevice(x), baseline, Align::Centre);
 }
 
 void CScoreDrawContext::DrawEndingBracket(int x, bool atLineStart, bool atLineEnd, std::uint32_t endings, bool closes)

@@ -13,6 +13,7 @@
 #include "model/drawing/page_desk.h"
 #include "model/drawing/score_font_cache.h"
 
+#include <climits>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -117,7 +118,8 @@ public:
 
     // Barlines, at x over the rows of the line whose first row is selected.
     void DrawBarline(int x, int kind, bool atLineStart, bool atLineEnd);
-    void DrawBarlineText(int x, int barNumber);
+    // The number stands above the staff and above `clearOf`, a fine position of the notes beside the barline.
+    void DrawBarlineText(int x, int barNumber, int clearOf = INT_MIN);
     // Bit n of `endings` stands for ending n + 1.
     void DrawEndingBracket(int x, bool atLineStart, bool atLineEnd, std::uint32_t endings, bool closes);
     // The stretch of an ending's line between its hooks.

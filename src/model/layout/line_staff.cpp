@@ -12,6 +12,8 @@
 #include "model/score/system.h"
 #include "model/symbols/barline_chunk.h"
 #include "model/symbols/long_chunk.h"
+#include "model/symbols/notes/vertical_event_chunk.h"
+#include "model/symbols/spanners/tuplet_chunk.h"
 
 #include <unordered_set>
 
@@ -34,7 +36,7 @@ template <class Visit>
 void VisitOssiaPieces(std::span<CMeasure* const> measures, Visit visit)
 {
     for (const CMeasure* measure : measures) {
-        for (const CLongChunk* piece : measure->ListChunks<CLongChunk>(tag::kOssia)) {
+        for (const CLongChunk* piece : measure->ListChunks<CLongChunk>(SpannerTag(tag::kOssia, SpannerRole::Piece))) {
             piece->GetData()->LayoutPieces();
             const TPieceExtent& extent = piece->GetExtent();
             visit(*piece, TXRange{measure->GetOriginX() + extent.startX, measure->GetOriginX() + extent.endX});
@@ -75,6 +77,34 @@ void CLineStaff::TakeMeasures()
         }
     }
     m_geometry.spaceBelow = std::max(m_geometry.spaceBelow, GetLyricDepth());
+    m_geometry.spaceAbove = std::max(m_geometry.spaceAbove, GetContentHeightAbove());
+}
+
+// How far the notes and tuplets of the row reach above the staff, with some air, so that they keep clear of what
+// hangs below the row above. On a scanned page the rows stand where they were found.
+int CLineStaff::GetContentHeightAbove() const
+{
+    constexpr int kAir = 2 * kFinePerStep;
+    constexpr int kTupletNumber = 3 * kFinePerStep;
+    if (m_staff->GetScore()->GetParam(ScoreParam::RecognizedLayout) != 0)
+        return 0;
+    const int staffTop = WithoutStaffFine(ToFine(GetTopStep()));
+    int top = staffTop;
+    const auto reach = [&top](int fine) { top = std::max(top, WithoutStaffFine(fine)); };
+    for (const CMeasure* measure : m_measures) {
+        if (!measure->IsVisible())
+            continue;
+        for (const CVerticalEventChunk* event : measure->GetVerticalEvents()) {
+            if (event->GetMeasure() == measure && event->HasVoices())
+                reach(event->GetTop() + kAir);
+        }
+        for (const CLongChunk* piece : measure->ListChunks<CLongChunk>(SpannerTag(tag::kTuplet, SpannerRole::Piece))) {
+            if (const auto* tuplet = dynamic_cast<const CTupletChunkData*>(piece->GetData()))
+                reach(std::max(tuplet->GetHeight(SpannerEnd::Start), tuplet->GetHeight(SpannerEnd::End)) +
+                      kTupletNumber);
+        }
+    }
+    return Scale(top - staffTop, GetLineDistance(), 2 * kFinePerStep);
 }
 
 // How far the lyrics reach below the staff. On a scanned page they have had their room.

@@ -83,6 +83,7 @@ private:
 
     void TakeMeasures();
     int GetLyricDepth() const;
+    int GetContentHeightAbove() const;
     void BuildItems();
     void BuildBarlineItems();
     void ChangeParam(CUndoTransaction& transaction, MeasureParam which, int value);

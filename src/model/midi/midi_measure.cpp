@@ -57,6 +57,7 @@ CMidiMeasure::CMidiMeasure(int id, CMidiTrack& track, CMidiSystem& system)
 
 CMidiMeasure::~CMidiMeasure()
 {
+    m_ownGroups.clear();
     Unlink();
     AbandonEvents();
     m_events.clear();
@@ -255,6 +256,7 @@ void CMidiMeasure::Reposition(const CMidiTrackEvent& event, std::optional<int> i
 
 void CMidiMeasure::ClearEvents()
 {
+    m_ownGroups.clear();
     LeaveNoteGroups();
     const auto mayGo = [](const CMidiTrackEvent& event) { return IsPrimary(event) && !event.Is(CMidiMetaEOT::kKind); };
     while (CMidiTrackEvent* event = FindLast(m_events, mayGo))

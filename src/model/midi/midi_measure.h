@@ -109,6 +109,8 @@ public:
     void AddNoteGroup(CMidiNoteGroup& group);
     void RemoveNoteGroup(CMidiNoteGroup& group);
     void LeaveNoteGroups();
+    // The groups of the signs in this measure's part of the score, which go when its events are cleared.
+    void KeepNoteGroup(std::unique_ptr<CMidiNoteGroup> group) { m_ownGroups.push_back(std::move(group)); }
 
     // Queues the measure, and if asked lets its groups queue the other measures that depend on it.
     void Invalidate(bool askGroups);
@@ -146,6 +148,7 @@ private:
     CMidiMeasure* m_next = nullptr;
     std::vector<std::unique_ptr<CMidiTrackEvent>> m_events;
     std::vector<CMidiNoteGroup*> m_groups;
+    std::vector<std::unique_ptr<CMidiNoteGroup>> m_ownGroups;
     bool m_repeatsPrevious = false;
     bool m_queued = false;
 };

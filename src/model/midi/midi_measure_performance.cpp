@@ -9,6 +9,8 @@
 #include "model/midi/midi_part.h"
 #include "model/midi/midi_system.h"
 #include "model/midi/midi_track.h"
+#include "model/midi/score_sync.h"
+#include "model/symbols/notes/note_chunk.h"
 
 namespace notavio {
 
@@ -121,6 +123,12 @@ void CMidiMeasure::SyncPending(bool perform)
 
 void CMidiMeasure::Resynchronise(bool perform)
 {
+    // What the groups did last time is undone from the score.
+    for (CMidiNote* note : ListNotes()) {
+        auto* chunk = dynamic_cast<CNoteBaseChunk*>(note->GetScoreTwin());
+        if (chunk && !note->IsGenerated())
+            SyncNoteToMidi(*chunk, *this, note);
+    }
     if (!m_next)
         m_track.PinEndOfTrack();
     if (perform)

@@ -199,7 +199,8 @@ int CPlayOrderBuilder::FindSectionEnd(int first, int limit) const
 
 std::vector<std::vector<bool>> CPlayOrderBuilder::GetPassesOfBars(TSection section) const
 {
-    int passCount = GetStartBarline(section.first).GetRepeatCount();
+    // A left repeat that no right repeat or ending answers sends nobody back.
+    int passCount = section.isOpen ? 1 : GetStartBarline(section.first).GetRepeatCount();
     std::vector<CPlayPassState> states;
     CPlayPassState state;
     for (int bar = section.first; bar <= section.last; ++bar) {
@@ -218,7 +219,10 @@ std::vector<std::vector<bool>> CPlayOrderBuilder::GetPassesOfBars(TSection secti
 
 CPlayOrderBuilder::TNextBar CPlayOrderBuilder::PlaySection(int first, int limit)
 {
-    const TSection section{first, FindSectionEnd(first, limit)};
+    const int last = FindSectionEnd(first, limit);
+    const bool isClosed = last < limit || last < m_lastBar || IsRightRepeat(GetEndBarline(last).GetType()) ||
+                          GetEndBarline(last).EndsEnding();
+    const TSection section{first, last, !isClosed};
     const std::vector<std::vector<bool>> passesOfBars = GetPassesOfBars(section);
     for (int pass = 0; pass < std::ssize(passesOfBars.front()); ++pass) {
         for (int bar = first; bar <= section.last;) {

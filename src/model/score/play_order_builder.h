@@ -26,6 +26,7 @@ private:
     struct TSection {
         int first = 0;
         int last = 0;
+        bool isOpen = false; // Nothing closes it before the end of the piece.
     };
 
     const CBarlineChunk& GetStartBarline(int bar) const;

@@ -2,6 +2,7 @@
 
 #include "base/files.h"
 #include "model/midi/midi.h"
+#include "model/midi/score_sync.h"
 #include "model/operations/undo_transaction.h"
 #include "model/score/auto_save.h"
 #include "model/score/enf_file.h"
@@ -15,8 +16,10 @@ namespace notavio {
 CScoreDocument::CScoreDocument()
     : m_score(std::make_unique<CScore>(this)),
       m_midi(std::make_unique<CMidi>(this)),
+      m_midiFollower(std::make_unique<CMidiScoreFollower>(*m_midi)),
       m_transaction(std::make_unique<CUndoTransaction>(*m_score, &m_history))
 {
+    m_follower = m_midiFollower.get();
     m_history.SetStepListener([this] { OnHistoryStep(); });
     m_properties.AddObserver(*this);
 }

@@ -18,6 +18,7 @@ namespace notavio {
 
 class CAutoSave;
 class CMidi;
+class CMidiScoreFollower;
 class CUndoTransaction;
 class IProgress;
 
@@ -84,6 +85,7 @@ private:
     CPaletteState m_paletteState;
     std::unique_ptr<CScore> m_score;
     std::unique_ptr<CMidi> m_midi;
+    std::unique_ptr<CMidiScoreFollower> m_midiFollower; // Keeps the MIDI model in step with the score.
     CUndoManager m_history;
     std::unique_ptr<CUndoTransaction> m_transaction;
     std::unique_ptr<CAutoSave> m_autoSave;

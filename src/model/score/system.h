@@ -70,6 +70,8 @@ public:
 
     // Runs the passes over the notes of every measure.
     void UpdateMeasures();
+    // Spaces the notes of every staff by their lengths and the room their symbols need, and sets the width to fit.
+    void RebuildLayout(CUndoTransaction& transaction);
     // Any change of sound in the bar clears this.
     bool IsTimingCurrent() const { return m_timingCurrent; }
     void SetTimingCurrent(bool current) const { m_timingCurrent = current; }

@@ -68,6 +68,8 @@ public:
                         const CStaff* model = nullptr);
     // Arpeggios that ran on to another staff are cut there.
     void SwapMeasures(CUndoTransaction& transaction, CMeasure& first, CMeasure& second);
+    // Spaces every bar again.
+    void RebuildLayouts(CUndoTransaction& transaction);
     // Leaves one empty staff and one empty bar.
     void Clear(CUndoTransaction& transaction);
 

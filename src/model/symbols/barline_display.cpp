@@ -9,6 +9,7 @@
 #include "model/score/score.h"
 #include "model/score/system.h"
 #include "model/symbols/barline_chunk.h"
+#include "model/symbols/notes/vertical_event_chunk.h"
 
 namespace notavio {
 namespace {
@@ -92,6 +93,25 @@ bool CBarlineChunk::ShowsBarNumber(bool atLineStart, bool atLineEnd) const
            (GetLeftBar() || properties.Get(setting::kNumberFirstMeasure));
 }
 
+namespace {
+
+// In fine units: the top of the notes on both sides of a barline, which its number has to clear.
+int GetTopNextToBarline(const CLineStaff& row, const CSystem* left, const CSystem* right)
+{
+    int top = INT_MIN;
+    for (const CMeasure* measure : row.GetMeasures()) {
+        const bool isLeft = measure->GetSystem() == left;
+        if (!isLeft && measure->GetSystem() != right)
+            continue;
+        const std::vector<CVerticalEventChunk*> events = measure->GetVerticalEvents();
+        if (!events.empty())
+            top = std::max(top, (isLeft ? events.back() : events.front())->GetTop());
+    }
+    return top;
+}
+
+} // namespace
+
 void CBarlineChunk::Draw(CScoreDrawContext& context, const CGraphicItem& item, unsigned flags, bool all) const
 {
     const CScoreLine& line = *item.GetRow()->GetLine();
@@ -108,9 +128,13 @@ void CBarlineChunk::Draw(CScoreDrawContext& context, const CGraphicItem& item, u
         context.SelectStaff(line.GetFirstRow());
         context.DrawBarline(item.value, static_cast<int>(type), atLineStart, atLineEnd);
 
-        context.SelectStaff(line.GetFirstMainRow() ? line.GetFirstMainRow() : line.GetFirstRow());
-        if (!isRepeatAfterHeader && ShowsBarNumber(atLineStart, atLineEnd))
-            context.DrawBarlineText(item.value, GetBarNumber());
+        const CLineStaff* numberRow = line.GetFirstMainRow() ? line.GetFirstMainRow() : line.GetFirstRow();
+        context.SelectStaff(numberRow);
+        if (!isRepeatAfterHeader && ShowsBarNumber(atLineStart, atLineEnd)) {
+            context.DrawBarlineText(
+                item.value, GetBarNumber(),
+                GetTopNextToBarline(*numberRow, atLineStart ? nullptr : GetLeftBar(), GetRightBar()));
+        }
         // Where a repeat sign follows the header of the line, the bracket starts there.
         const std::uint32_t endings = atLineStart && IsLeftRepeat(m_type) ? 0 : m_endingMask;
         context.DrawEndingBracket(item.value, atLineStart, atLineEnd, endings, m_endsEnding && !isRepeatAfterHeader);

@@ -91,6 +91,9 @@ void ApplyAll(TPageState& page, CScoreBuilder& builder)
     ApplySignatures(locator, builder);
     ApplyStems(page, builder);
     ApplyEach(locator.rests, [&](const TRestItem& rest) { ApplyRest(page, rest, builder); });
+    locator.arpeggios.ApplyMarks(builder, page.StaffCount());
+    for (CSymbol* candidate : locator.marks.All())
+        candidate->ApplyAll(builder);
     locator.arcs.ApplyToScore(builder);
     ApplyEach(locator.jumps, [&](const TLocMgrData& sign) { ApplyJump(sign, builder); });
     ApplyEach(locator.multiMeasureRests,

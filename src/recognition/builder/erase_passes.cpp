@@ -33,6 +33,8 @@ void EraseManagers(CPageEraser& eraser, const CSymbolLocator& locator)
     Erase(eraser, locator.timeSigns.EraseAreas());
     Erase(eraser, locator.barlines.EraseAreas());
     Erase(eraser, locator.rests.EraseAreas());
+    for (const CSymbol* candidate : locator.marks.All())
+        Erase(eraser, candidate->EraseAreas());
 }
 
 } // namespace

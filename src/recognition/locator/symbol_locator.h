@@ -4,6 +4,8 @@
 
 #include "recognition/arcs/arche_recognizer.h"
 #include "recognition/locator/sign_managers.h"
+#include "recognition/marks/arpeggio_list.h"
+#include "recognition/marks/shape_symbol.h"
 #include "recognition/notes/beam_manager.h"
 
 namespace notavio {
@@ -22,6 +24,8 @@ public:
     CLocMgrGraceNotes graceNotes;
     CLocMgrMeasureRepeat measureRepeats;
     CLocMgrLongPedal longPedals;
+    TMarkCandidates marks; // Dynamics and pedal marks.
+    TArpeggioList arpeggios;
     CLocMgrOctaveLines octaveLines;
     CLocMgrTabChords tabChords;
     TStemTables stemTables; // One for each staff from the moment the first is loaded.
@@ -44,6 +48,8 @@ public:
     bool HitsBeam(TRect& rect) const;
     bool HitsFermata(const TRect& rect) const;
     bool HitsLongPedal(const TRect& rect) const;
+    // fp too: a text reader that reads it as a word would make the mark a second time.
+    bool HitsDynamicOrPedal(const TRect& rect) const { return marks.HitsAny(rect); }
     bool HitsOctaveLine(const TRect& rect) const;
 };
 

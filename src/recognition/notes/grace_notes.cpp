@@ -39,9 +39,14 @@ std::optional<TRect> FindGraceStem(const TRect& region, const TStaveParams& para
 
 std::optional<TRect> CutGraceCandidate(const CLocStem& stem, const TStaveParams& params)
 {
-    TRect region{stem.rect.left - 3 * params.hollowWidth.mean / 2, 0, stem.rect.left - kClearanceFromStem, 0};
-    region.top = std::min(stem.rect.top, params.TopAt(region.Center().x));
-    region.bottom = std::max(stem.rect.bottom, params.BottomAt(region.Center().x));
+    // The grace note stands before the chord's heads and their accidentals, which may lie left of the stem.
+    const int left =
+        std::min(stem.rect.left, stem.groupWithAccidentals.IsEmpty() ? stem.rect.left : stem.groupWithAccidentals.left);
+    TRect region{left - 3 * params.hollowWidth.mean / 2, 0, left - kClearanceFromStem, 0};
+    // A grace note beside heads above or below the staff reaches as far beyond them as its stem is long.
+    const int reach = static_cast<int>(kMaxStemLength * params.LineSpacing());
+    region.top = std::min({stem.rect.top, params.TopAt(region.Center().x), stem.group.top - reach});
+    region.bottom = std::max({stem.rect.bottom, params.BottomAt(region.Center().x), stem.group.bottom + reach});
     const auto grace = FindGraceStem(region, params);
     if (!grace || grace->IsEmpty())
         return std::nullopt;
@@ -52,6 +57,18 @@ bool IsGraceNote(const CImage& page, const TRect& candidate)
 {
     const char kind = CNoteGlyphClassifier().Classify(page.Crop(candidate));
     return kind == CNoteGlyphClassifier::kPlainGraceNote || kind == CNoteGlyphClassifier::kSlashedGraceNote;
+}
+
+// The note search may have taken the small note for a chord of its own.
+void DropStemOfGraceNote(CSymbolLocator& locator, const TGraceCandidate& grace)
+{
+    constexpr int kColumnTolerance = 2;
+    const CStaffStemTable& table = locator.stemTables[grace.staff];
+    for (int i = table.GetCount() - 1; i >= 0; --i) {
+        const TRect& stroke = table.stems[i].rect;
+        if (std::abs(stroke.Center().x - grace.box.Center().x) <= kColumnTolerance && stroke.Intersects(grace.box))
+            locator.RemoveStem(grace.staff, i);
+    }
 }
 
 } // namespace
@@ -78,6 +95,7 @@ void FindGraceNotes(TPageState& page)
         const TRect& grace = candidate.box;
         const TRect head{grace.left, grace.bottom - params.hollowWidth.mean / 2, grace.right, grace.bottom};
         page.locator->graceNotes.AddUnique(candidate.staff, grace, RowToPosition(params, head));
+        DropStemOfGraceNote(*page.locator, candidate);
     }
 }
 

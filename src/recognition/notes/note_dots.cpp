@@ -24,6 +24,16 @@ TRect DotRows(const TLocNote& note, int floor)
     return rows;
 }
 
+// A dot is as wide as it is high; a piece of a sharp's or natural's bar, left when the accidental itself was not read,
+// is wider.
+bool IsRound(const TRect& blob)
+{
+    constexpr int kGrain = 1; // Of the scan, at either edge.
+    const int width = blob.Width();
+    const int height = blob.Height();
+    return 2 * width <= 3 * height + 2 * kGrain && 2 * height <= 3 * width + 2 * kGrain;
+}
+
 } // namespace
 
 void CLocStem::FindDots(const TStaveParams& params)
@@ -38,7 +48,7 @@ void CLocStem::FindDots(const TStaveParams& params)
         for (window.left = group.right + headWidth / 5; note.dots < kMaxDots; ++note.dots) {
             window.right = window.left + 3 * headWidth / 2;
             const auto dot = FindConvexBlob(params.Runs(), window, minSize, 3 * headWidth / 5 + 1, minSize);
-            if (!dot)
+            if (!dot || !IsRound(dot->box))
                 break;
             note.dotsRect = note.dotsRect.United(dot->box);
             floor = note.dotsRect.bottom;

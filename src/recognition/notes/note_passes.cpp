@@ -83,7 +83,49 @@ void ResolveOverlappingStems(CSymbolLocator& locator, int staff)
     }
 }
 
+// A dot that the next chord wears as its staccato, and that lies just right of this chord's heads, is only one of the
+// two. Over or under the middle of the other chord's heads it is the staccato; off that middle it is a dot.
+void SettleStaccatoDot(CLocStem& dotted, CLocStem& marked, StemMark staccato, const TStaveParams& params)
+{
+    const std::optional<TRect>& mark = marked.marks[staccato];
+    if (!mark || dotted.dots == 0 || &dotted == &marked)
+        return;
+    const bool claimed = std::ranges::any_of(
+        dotted.notes, [&](const TLocNote& note) { return note.dots > 0 && note.dotsRect.Intersects(*mark); });
+    if (!claimed)
+        return;
+    const int offCentre = std::abs(mark->Center().x - marked.group.Center().x);
+    const int headWidth = marked.hasBlackHeads ? params.blackWidth.mean : params.hollowWidth.mean;
+    if (3 * offCentre <= std::max(headWidth, marked.group.Width() - marked.rect.Width()))
+        dotted.RemoveDotsIn(*mark);
+    else
+        marked.marks[staccato].reset();
+}
+
+// A piece of the next chord's accidental, such as the upper end of a natural, is no dot.
+void GiveUpDotsInAccidentals(CLocStem& dotted, const CLocStem& other)
+{
+    for (const TLocNote& note : other.notes) {
+        if (dotted.dots > 0 && note.HasAccidental())
+            dotted.RemoveDotsIn(note.accidentalRect);
+    }
+}
+
 } // namespace
+
+void SettleClaimedDots(CStaffStemTable& table)
+{
+    for (CLocStem& dotted : table.stems) {
+        for (CLocStem& other : table.stems) {
+            if (&dotted == &other || IsFarLeftOf(other, dotted, table.params) ||
+                IsFarLeftOf(dotted, other, table.params))
+                continue;
+            GiveUpDotsInAccidentals(dotted, other);
+            for (const StemMark staccato : {StemMark::StaccatoAbove, StemMark::StaccatoBelow})
+                SettleStaccatoDot(dotted, other, staccato, table.params);
+        }
+    }
+}
 
 void LoadStaffStems(TPageState& page, int staff)
 {
@@ -125,6 +167,8 @@ void CleanUpStems(TPageState& page)
     ResolveCrossStaffStems(page);
     locator.beams.CountMinorityBeams();
     KeepStems(locator, [](CLocStem& stem, const TStaveParams& params) { return stem.Validate(params); });
+    for (CStaffStemTable& table : locator.stemTables)
+        SettleClaimedDots(table);
 }
 
 int RecountAccidentals(TPageState& page)
@@ -144,6 +188,7 @@ void ShareOverlappingAccidentals(TPageState& page)
                     stem->ShareAccidentals(*other, table.params);
             }
         }
+        SettleClaimedDots(table);
     }
 }
 

@@ -9,6 +9,7 @@
 namespace notavio {
 
 struct TPageState;
+class CStaffStemTable;
 
 // Sets up the stem table of one staff and fills it with the upright strokes of the staff's measures. Clefs, signatures,
 // guitar frames and dynamics must be located, and the staves must not change any more.
@@ -22,6 +23,9 @@ void FindBeams(TPageState& page);
 void FindNotes(TPageState& page);
 // Drops what is no stem, splits stems that carry two voices and settles which of two stems a head belongs to.
 void CleanUpStems(TPageState& page);
+// A dot that one chord takes for its augmentation dot and the next for its staccato goes to one of them only, and one
+// that lies in the next chord's accidental is none.
+void SettleClaimedDots(CStaffStemTable& table);
 void FindGraceNotes(TPageState& page);
 
 // The box of a small note that the grace-note test cuts out left of a stem, for each stem where it finds one.

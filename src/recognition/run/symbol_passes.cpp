@@ -6,6 +6,8 @@
 #include "recognition/locator/loc_exc.h"
 #include "recognition/locator/symbol_locator.h"
 #include "recognition/marks/octave_lines.h"
+#include "recognition/marks/sign_passes.h"
+#include "recognition/notes/multi_rest_detector.h"
 #include "recognition/notes/note_passes.h"
 #include "recognition/notes/tab_digits.h"
 #include "recognition/page/page_state.h"
@@ -41,6 +43,8 @@ void OnEachStaff(TPageState& page, IProgress& progress)
 constexpr TPass kPasses[] = {
     RecognizePageText,
     OnPage<FindSignatures>,
+    ScanSymbols,
+    OnEachStaff<FindMultiMeasureRests>,
     OnEachStaff<LoadStaffStems>,
     OnPage<ShareCrossStaffStems>,
     OnPage<FindBeams>,
@@ -50,10 +54,12 @@ constexpr TPass kPasses[] = {
     OnPage<ReadTabDigits>,
     OnPage<FindOctaveLines>,
     OnPage<EraseLocatedSymbols>,
+    RecheckSigns,
     // From here on the page is whole again.
     OnPage<SwapSavedPage>,
     OnPage<AddNoteFindings>,
     OnPage<LocateArcs>,
+    OnPage<DropTextDynamics>,
 };
 
 } // namespace

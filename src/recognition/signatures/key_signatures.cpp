@@ -309,11 +309,12 @@ bool IsNoteAccidental(const TKeyContext& context, const TRect& box)
         head && head->box.left < box.right + gap)
         return true;
     const int stem = box.left + std::max(1, box.Width() / 8);
-    for (const int x : {stem, box.left + 1}) {
-        const TRun run = runs.FindColumnRun(x, box.top + 1);
-        if (run.ink && (box.top - run.start > 2 * space || run.end - box.bottom > 2 * space))
-            return true;
-    }
+    for (const int x : {stem, box.left + 1})
+        for (const int y : {box.top + 1, middle, box.bottom - 2}) {
+            const TRun run = runs.FindColumnRun(x, y);
+            if (run.ink && (box.top - run.start > 2 * space || run.end - box.bottom > space / 2))
+                return true;
+        }
     return false;
 }
 

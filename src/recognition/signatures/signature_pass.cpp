@@ -171,6 +171,7 @@ void ReadSystemTimeSignatures(TPageState& page, const TStaffRange& system, std::
     if (first == remembered.end())
         return;
     const TRect model = signs[system.first + static_cast<int>(first - remembered.begin())].end;
+    bool isNewItem = true;
     for (int staff = system.first; staff < system.end; ++staff) {
         TStaffSigns& own = signs[staff];
         if (!own.isRead)
@@ -180,7 +181,8 @@ void ReadSystemTimeSignatures(TPageState& page, const TStaffRange& system, std::
             own.end.left = model.left;
             own.end.right = model.right;
         }
-        page.locator->timeSigns.AddPiece(staff == system.first, staff, own.end, a, b);
+        page.locator->timeSigns.AddPiece(isNewItem, staff, own.end, a, b);
+        isNewItem = false;
         page.findings.AddBox("times", own.end, FindingColor::Teal,
                              a == 0 ? (b == kCommonTime ? "C" : "cut") : std::to_string(a) + "/" + std::to_string(b));
     }
@@ -278,7 +280,21 @@ void FindClefChangesBefore(TPageState& page, int staff, int from, int x, bool en
 }
 
 // Behind each barline within the system: changes of clef, key and time.
-void RecheckAtBarlines(TPageState& page, const TStaffRange& system, const std::vector<TStaffSigns>& opening)
+// Naturals behind the last barline of a line that cancel its whole key: the next line is in C.
+bool AnnouncesCancellation(TPageState& page, int staff, int x, const TStaffState& state)
+{
+    if (!state.key)
+        return false;
+    const TStaffSample at = page.staves[staff].GetLinesAt(x);
+    const int spacing = page.staves[staff].lineSpacing;
+    const std::vector<TRect> strokes = ListUprightStrokes(
+        page.runs, {x, at.Row(0) - 2 * spacing, x + 3 * at.Height(), at.Row(4) + 2 * spacing}, at.Height() / 4);
+    TRect box{x, at.Row(0), x, at.Row(4)};
+    return FindKeyCancellation(MakeKeyContext(page, staff), state.clef, state.key, box, strokes) == state.key.count;
+}
+
+void RecheckAtBarlines(TPageState& page, const TStaffRange& system, const std::vector<TStaffSigns>& opening,
+                       std::vector<bool>& cancelsKey)
 {
     std::vector<TStaffState> states(page.StaffCount());
     for (int staff = system.first; staff < system.end; ++staff)
@@ -299,6 +315,8 @@ void RecheckAtBarlines(TPageState& page, const TStaffRange& system, const std::v
             TStaffState& state = states[staff];
             FindClefChangesBefore(page, staff, state.signsEnd, records[k].left, endsLine, state);
             // Behind the last barline of a line stand only the signs that announce the next line.
+            if (endsLine && lines.right - x >= height / 4)
+                cancelsKey[staff] = AnnouncesCancellation(page, staff, x, state);
             if (endsLine || lines.right - x < height / 4)
                 continue;
             any = true;
@@ -352,7 +370,9 @@ TSignsInForce FindSignsInForce(const CSymbolLocator& locator, int staff)
 
 // Every line opens with the clef and key in force; only where they differ from those at the end of the line before
 // do they change anything. The first line of the page keeps them, since the page begins with them.
-void DropRepeatedOpeningSigns(TPageState& page)
+// A line that opens without a key after one whose key was cancelled at its end is in C.
+void DropRepeatedOpeningSigns(TPageState& page, const std::vector<TStaffSigns>& signs,
+                              const std::vector<bool>& cancelsKey)
 {
     CSymbolLocator& locator = *page.locator;
     const std::vector<TStaffRange> systems = ListSystems(page.staves);
@@ -371,11 +391,20 @@ void DropRepeatedOpeningSigns(TPageState& page)
                     (before.clef->value & ~CLocMgrClef::kChange) == clef.value)
                     repeats.push_back({j, 0});
             }
+            bool opensWithKey = false;
             for (int j = locator.keySigns.GetCount() - 1; j >= 0; --j) {
                 const TKeySignItem& key = locator.keySigns.GetItem(j);
-                if (key.staff == staff && key.rect.left < firstBarline && before.key &&
-                    before.key->count == key.count && (key.count == 0 || before.key->flats == key.flats))
+                if (key.staff != staff || key.rect.left >= firstBarline)
+                    continue;
+                opensWithKey = true;
+                if (before.key && before.key->count == key.count && (key.count == 0 || before.key->flats == key.flats))
                     repeats.push_back({j, 1});
+            }
+            const int previous = systems[i - 1].first + place;
+            if (!opensWithKey && cancelsKey[previous] && before.key && before.key->count > 0) {
+                const TRect& clef = signs[staff].clefBox;
+                locator.keySigns.AddSign(staff, false, 0, {},
+                                         {clef.right, clef.top, clef.right + page.shortUnit, clef.bottom});
             }
         }
     }
@@ -403,12 +432,13 @@ void FindSignatures(TPageState& page)
     std::vector<TStaffSigns> signs;
     for (int staff = 0; staff < page.StaffCount(); ++staff)
         signs.push_back(FindOpeningSigns(page, staff));
+    std::vector<bool> cancelsKey(page.StaffCount());
     for (const TStaffRange& system : ListSystems(page.staves)) {
         ReadSystemTimeSignatures(page, system, signs);
         SetMusicStart(page, system, signs);
-        RecheckAtBarlines(page, system, signs);
+        RecheckAtBarlines(page, system, signs, cancelsKey);
     }
-    DropRepeatedOpeningSigns(page);
+    DropRepeatedOpeningSigns(page, signs, cancelsKey);
 }
 
 } // namespace notavio

@@ -201,7 +201,9 @@ void CTextLineReader::MakeExpression(const TTextExpression& expression, const TR
         [&](auto meaning) {
             using TMeaning = decltype(meaning);
             if constexpr (std::is_same_v<TMeaning, DynamicsKind>) {
-                m_builder.MakeDynamic(nearest, box, meaning);
+                // A mark that the scanner found already is made from its own list.
+                if (!m_page.locator->HitsDynamicOrPedal(box))
+                    m_builder.MakeDynamic(nearest, box, meaning);
             } else if constexpr (std::is_same_v<TMeaning, TempoWord>) {
                 m_builder.MakeTempoSymbol(staff, box, meaning);
             } else if constexpr (std::is_same_v<TMeaning, JumpKind>) {

@@ -49,6 +49,20 @@ QHBoxLayout* MakeScale(std::initializer_list<const char*> labels)
     return scale;
 }
 
+// The signature's list and whether its change is announced at the end of the line before.
+void LayOutSignatureDialog(QDialog& dialog, QComboBox& signature, QCheckBox& noCourtesy)
+{
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel("Signature type:");
+    label->setBuddy(&signature);
+    row->addWidget(label);
+    row->addWidget(&signature);
+    layout->addLayout(row);
+    layout->addWidget(&noCourtesy);
+    AddOkCancel(dialog, *layout);
+}
+
 } // namespace
 
 CArpeggioPropDlg::CArpeggioPropDlg(QWidget* parent)
@@ -154,15 +168,7 @@ CKeySignaturePropertiesDlg::CKeySignaturePropertiesDlg(const TKeySignature& key,
     m_key->addItems({"7b", "6b", "5b", "4b", "3b", "2b", "1b", "-", "1#", "2#", "3#", "4#", "5#", "6#", "7#"});
     m_key->setCurrentIndex(KeyIndexOf(key));
     m_noCourtesy->setChecked(!key.showChangeAtLineEnd);
-    auto* layout = new QVBoxLayout(this);
-    auto* row = new QHBoxLayout;
-    auto* label = new QLabel("Signature type:");
-    label->setBuddy(m_key);
-    row->addWidget(label);
-    row->addWidget(m_key);
-    layout->addLayout(row);
-    layout->addWidget(m_noCourtesy);
-    AddOkCancel(*this, *layout);
+    LayOutSignatureDialog(*this, *m_key, *m_noCourtesy);
 }
 
 TKeySignature CKeySignaturePropertiesDlg::GetKey() const
@@ -181,15 +187,7 @@ CTimeSignaturePropertiesDlg::CTimeSignaturePropertiesDlg(const TTimeSignature& t
     m_text->addItems({"C", "C|", "2/2", "4/4", "8/8", "2/4", "4/8", "6/4", "3/4", "12/8", "9/8", "6/8", "3/8"});
     m_text->setCurrentText(ToQString(FormatTimeSignature(time)));
     m_noCourtesy->setChecked(!time.showChangeAtLineEnd);
-    auto* layout = new QVBoxLayout(this);
-    auto* row = new QHBoxLayout;
-    auto* label = new QLabel("Signature type:");
-    label->setBuddy(m_text);
-    row->addWidget(label);
-    row->addWidget(m_text);
-    layout->addLayout(row);
-    layout->addWidget(m_noCourtesy);
-    AddOkCancel(*this, *layout);
+    LayOutSignatureDialog(*this, *m_text, *m_noCourtesy);
 }
 
 void CTimeSignaturePropertiesDlg::accept()

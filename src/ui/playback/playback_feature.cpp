@@ -95,7 +95,7 @@ void AddDeviceCommands(CCommandTable& commands)
     commands.Add<CWorkspace>({.id = "playback.devices", .text = "Midi &Devices...", .menu = "Playback:80"})
         .Run([](CWorkspace& workspace) { ShowMidiDeviceDialog(workspace); });
     commands.Add<CWorkspace>({.id = "playback.panic", .text = "MIDI Pa&nic", .menu = "Playback:80"})
-        .Run([](CWorkspace&) { GetMidiPlayback()->Stop(); });
+        .Run([](CWorkspace&) { GetMidiPlayback()->Panic(); });
 }
 
 void StopWhenNeededElsewhere(CDocument* document)

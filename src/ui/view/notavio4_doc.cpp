@@ -16,6 +16,7 @@
 #include "ui/framework/conversions.h"
 #include "ui/framework/messages.h"
 #include "ui/view/emf_frame.h"
+#include "ui/view/palettes/palette_set.h"
 
 namespace notavio {
 namespace {
@@ -45,6 +46,7 @@ CNotavio4Doc::CNotavio4Doc() : m_model(std::make_unique<CScoreDocument>())
 
 CNotavio4Doc::~CNotavio4Doc()
 {
+    PaletteSet().OnStateClosing(&m_model->GetPaletteState());
     m_model->RemoveObserver(*this);
 }
 
@@ -52,6 +54,9 @@ std::shared_ptr<CNotavio4Doc> CNotavio4Doc::CreateNew()
 {
     auto document = std::make_shared<CNotavio4Doc>();
     document->GetModel().SetScore(CreatePianoScore(document->GetModel()));
+    // A new score spaces and beams what is entered.
+    document->GetModel().GetPaletteState().modes |=
+        static_cast<std::uint32_t>(EditMode::AutoSpacing) | static_cast<std::uint32_t>(EditMode::AutoBeaming);
     document->SetModified(false);
     return document;
 }

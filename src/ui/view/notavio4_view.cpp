@@ -98,8 +98,10 @@ void CNotavio4View::OnActivateView(bool active)
 {
     if (GetDocument().IsBusy())
         return;
-    CommitEdits();
-    if (active)
+    // A text being typed ends when another view takes over, not when this one is clicked into again.
+    if (!active)
+        CommitEdits();
+    else
         UpdateStatusBar();
 }
 
@@ -230,8 +232,11 @@ void CNotavio4View::OnDraw(QPainter& painter, const QRect& area)
 {
     if (IsImagePane())
         m_engine->DrawPageImages(painter, ToRect(area));
-    else
+    else {
         m_engine->DrawPages(painter, ToRect(area));
+        m_engine->DrawRubberBand(painter);
+        m_engine->DrawTextEditor(painter, m_caretShown);
+    }
 }
 
 void CNotavio4View::OnDrawMargins(QPainter& painter)

@@ -32,6 +32,7 @@
 #include "ui/dialogs/tempo_dlg.h"
 #include "ui/framework/command_table.h"
 #include "ui/framework/conversions.h"
+#include "ui/framework/messages.h"
 #include "ui/view/expression_command.h"
 #include "ui/view/notavio4_doc.h"
 #include "ui/view/notavio4_view.h"
@@ -97,6 +98,24 @@ void EditTempoMark(CNotavio4View& view, CTempoMarkChunk& mark)
            [&](CUndoTransaction& transaction) { mark.ChangeTempoMark(transaction, dialog.GetTempo()); });
 }
 
+// A dialog that edits one value, for this symbol or for all of its kind, and optionally for new symbols.
+template <class Dialog>
+void RecordOneValue(CNotavio4View& view, const Dialog& dialog, TSetting<int> setting, int value, int current,
+                    std::string_view title, const std::function<void(CUndoTransaction&)>& toAll,
+                    const std::function<void(CUndoTransaction&)>& toOne)
+{
+    if (dialog.WasResetPressed())
+        Settings().Set(setting, FactoryValue(setting));
+    if (dialog.IsForFutureFiles())
+        Settings().Set(setting, value);
+    Record(view, title, [&](CUndoTransaction& transaction) {
+        if (dialog.AppliesToAll())
+            toAll(transaction);
+        else if (value != current)
+            toOne(transaction);
+    });
+}
+
 void EditArpeggio(CNotavio4View& view, CArpeggioChunk& arpeggio)
 {
     CArpeggioPropDlg dialog(&view);
@@ -104,16 +123,10 @@ void EditArpeggio(CNotavio4View& view, CArpeggioChunk& arpeggio)
     if (dialog.exec() != QDialog::Accepted)
         return;
     const int style = dialog.GetArpeggioStyle();
-    if (dialog.WasResetPressed())
-        Settings().Set(setting::kArpeggioSpread, FactoryValue(setting::kArpeggioSpread));
-    if (dialog.IsForFutureFiles())
-        Settings().Set(setting::kArpeggioSpread, style);
-    Record(view, "Arpeggio properties", [&](CUndoTransaction& transaction) {
-        if (dialog.AppliesToAll())
-            SetArpeggioStyleAll(transaction, style);
-        else if (arpeggio.GetSpread() != style)
-            arpeggio.ChangeStyle(transaction, style);
-    });
+    RecordOneValue(
+        view, dialog, setting::kArpeggioSpread, style, arpeggio.GetSpread(), "Arpeggio properties",
+        [&](CUndoTransaction& transaction) { SetArpeggioStyleAll(transaction, style); },
+        [&](CUndoTransaction& transaction) { arpeggio.ChangeStyle(transaction, style); });
 }
 
 void EditTrill(CNotavio4View& view, CTrillChunkData& trill)
@@ -122,16 +135,10 @@ void EditTrill(CNotavio4View& view, CTrillChunkData& trill)
     if (dialog.exec() != QDialog::Accepted)
         return;
     const int level = dialog.GetLevel();
-    if (dialog.WasResetPressed())
-        Settings().Set(setting::kTrillValue, FactoryValue(setting::kTrillValue));
-    if (dialog.IsForFutureFiles())
-        Settings().Set(setting::kTrillValue, level);
-    Record(view, "Trill properties", [&](CUndoTransaction& transaction) {
-        if (dialog.AppliesToAll())
-            SetTrillValueAll(transaction, level);
-        else if (trill.GetValue() != level)
-            trill.ChangeValue(transaction, level);
-    });
+    RecordOneValue(
+        view, dialog, setting::kTrillValue, level, trill.GetValue(), "Trill properties",
+        [&](CUndoTransaction& transaction) { SetTrillValueAll(transaction, level); },
+        [&](CUndoTransaction& transaction) { trill.ChangeValue(transaction, level); });
 }
 
 void EditKeySignature(CNotavio4View& view, CKeySignatureChunk& key)
@@ -652,12 +659,14 @@ bool EditSymbolProperties(CNotavio4View& view, CScoreObject& symbol)
 
 void AddPropertiesCommand(CCommandTable& commands)
 {
+    // Looking for the selection walks the whole score, which is too slow for every update of the menus.
     commands.Add<CNotavio4View>({"edit.properties", "P&roperties...", "Edit:50", "Alt+Return"})
         .Run([](CNotavio4View& view) {
             if (CScoreObject* symbol = FindPropertiesTarget(view.GetScore()))
                 EditSymbolProperties(view, *symbol);
-        })
-        .EnabledIf([](CNotavio4View& view) { return FindPropertiesTarget(view.GetScore()) != nullptr; });
+            else
+                ShowMessageBox("Please select a symbol first.");
+        });
 }
 
 } // namespace notavio

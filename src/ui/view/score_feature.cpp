@@ -14,11 +14,15 @@
 #include "ui/view/header_command.h"
 #include "ui/view/notavio4_doc.h"
 #include "ui/view/notavio4_view.h"
+#include "ui/view/palettes/palette_commands.h"
+#include "ui/view/palettes/palette_set.h"
 #include "ui/view/print_commands.h"
 #include "ui/view/properties_command.h"
+#include "ui/view/staff_properties_command.h"
 #include "ui/view/structure_commands.h"
 #include "ui/view/text_styles_command.h"
 #include "ui/view/transpose_command.h"
+#include "ui/view/undo_redo_list.h"
 
 namespace notavio {
 namespace {
@@ -30,6 +34,7 @@ void AddEnfFileType(CFileTypes& types)
 {
     const auto isScore = [](const CDocument& document) { return dynamic_cast<const Doc*>(&document) != nullptr; };
     const auto write = [](CDocument& document, const std::filesystem::path& path) {
+        PaletteSet().SaveActiveState();
         return static_cast<Doc&>(document).GetModel().SaveENF(path);
     };
     types.AddReader({"Notavio scores", {".enf"}, Doc::Open});
@@ -139,6 +144,9 @@ void AddScoreFeature(CWorkspace& workspace)
     AddFormatCommand(workspace.Commands());
     AddStructureCommands(workspace.Commands());
     AddTextStylesCommand(workspace.Commands());
+    AddStaffPropertiesCommand(workspace.Commands());
+    AddPaletteFeature(workspace);
+    AddUndoRedoLists(workspace.Commands());
 }
 
 void RecoverScores(CWorkspace& workspace)

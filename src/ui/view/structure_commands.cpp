@@ -1,13 +1,16 @@
 #include "ui/view/structure_commands.h"
 
+#include "base/settings/settings.h"
 #include "editing/bracket_model.h"
 #include "editing/format_score.h"
+#include "editing/unify_score.h"
 #include "model/layout/score_line.h"
 #include "model/layout/score_page.h"
 #include "model/operations/undo_transaction.h"
 #include "model/symbols/barline_chunk.h"
 #include "ui/dialogs/bracket_dlg.h"
 #include "ui/dialogs/structure_dlgs.h"
+#include "ui/dialogs/unify_score_dlg.h"
 #include "ui/framework/command_table.h"
 #include "ui/view/engine/page_position.h"
 #include "ui/view/notavio4_doc.h"
@@ -67,8 +70,38 @@ void EditBracketing(CNotavio4View& view)
     document.FinishEdit();
 }
 
+void RunUnifyScore(CNotavio4View& view)
+{
+    CPagePosition& engine = view.GetEngine();
+    CPart* part = engine.GetPageOwner();
+    const CScoreLine* line = engine.GetLine();
+    if (!engine.EnsureResolved() || !part)
+        return;
+    CUnifyScoreDlg dialog({.noLaunch = !AppSettings().Get(setting::kUnifyAfterRecognition)}, &view);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    const TUnifyChoices choices = dialog.GetChoices();
+    // The choice about recognition is kept even when nothing else is.
+    AppSettings().Set(setting::kUnifyAfterRecognition, !choices.noLaunch);
+    if (!accepted)
+        return;
+    const TUnifyRequest request{
+        .keys = choices.keys,
+        .keyBasis = choices.keyBasis,
+        .times = choices.times,
+        .clefs = choices.clefs,
+        .parseClefChanges = choices.parse,
+        .spacing = choices.spacing,
+        .spacingModel = choices.spacingBasis == SpacingBasis::ActiveSystem && line ? line->GetFirstBar() : nullptr};
+    CNotavio4Doc& document = view.GetDocument();
+    document.RunEditJob("Unify Score", [&](IProgress& progress) {
+        return notavio::UnifyScore(document.GetTransaction(), *part, request, progress);
+    });
+    document.FinishEdit();
+}
+
 void AddStructureCommands(CCommandTable& commands)
 {
+    commands.Add<CNotavio4View>({"edit.unify", "&Unify Signatures...", "Edit:70"}).Run(&RunUnifyScore);
     commands.Add<CNotavio4View>({"edit.bracketing", "&Bracketing...", "Edit:70", "Ctrl+B"}).Run(&EditBracketing);
     commands.Add<CNotavio4View>({"edit.add-empty-pages", "Add &empty pages...", "Edit:70"}).Run(&AddEmptyPages);
 }

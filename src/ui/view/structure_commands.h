@@ -11,6 +11,7 @@ class CNotavio4View;
 
 void AddEmptyPages(CNotavio4View& view);
 void EditBracketing(CNotavio4View& view);
+void RunUnifyScore(CNotavio4View& view);
 // For the tool that starts an alternative ending at a barline. False when the dialog was cancelled.
 bool EditEndingNumbers(CNotavio4View& view, CBarlineChunk& barline);
 

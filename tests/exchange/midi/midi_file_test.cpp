@@ -4,6 +4,7 @@
 #include "model/midi/meta_events.h"
 #include "model/symbols/barline_chunk.h"
 #include "tests/support/files.h"
+#include "tests/support/test_score.h"
 #include "tests/support/test_song.h"
 
 #include <gmock/gmock.h>
@@ -166,6 +167,39 @@ TEST(MidiFileWriter, WritesEveryFormatSoThatItReadsTheSame)
         EXPECT_EQ(again.GetPart(0)->GetTrackCount(), format.isSingleTrack ? 1 : 2);
         EXPECT_EQ(ToHex(*WriteMidiFile(again, kMidiFormat0)), ToHex(merged));
     }
+}
+
+// The key of every note-on, in the order of the file.
+std::vector<int> StruckKeys(TByteSpan file)
+{
+    CMidi midi;
+    EXPECT_TRUE(ReadMidiFile(file, midi));
+    std::vector<int> keys;
+    for (CMidiTrack* track : midi.GetAllTracks()) {
+        for (const CMidiMeasure* measure : track->GetMeasures()) {
+            for (const CMidiNote* note : measure->ListNotes()) {
+                if (!note->GetPrevTie())
+                    keys.push_back(note->GetKey());
+            }
+        }
+    }
+    return keys;
+}
+
+TEST(MidiFileWriter, WritesAScoreAsItIsPlayed)
+{
+    CTestScore test({"treble c4/2 d4 | e4/2 f4 | g4/1"});
+    CUndoTransaction& edit = test.GetTransaction();
+    test.Bar(1).GetEndBarline()->SetType(BarlineType::RightRepeat);
+    test.Bar(1).GetStartBarline()->SetType(WithLeftRepeat(test.Bar(1).GetStartBarline()->GetType()));
+    test.Measure(1).GetVerticalEvents().back()->GetStems().front()->TieAll(edit, false);
+    test.FlushChanges();
+    test.GetMidi().SyncPending(true);
+
+    const CResult<TBytes> bytes = WriteMidiFile(test.GetMidi());
+    ASSERT_TRUE(bytes) << bytes.Error().message;
+    // The repeat is played out, and the tie is heard once.
+    EXPECT_THAT(StruckKeys(*bytes), ElementsAre(60, 62, 64, 65, 64, 65, 67));
 }
 
 TEST(MidiFile, SurvivesDamage)

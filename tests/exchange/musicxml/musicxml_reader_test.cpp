@@ -12,10 +12,12 @@
 #include "model/score/system.h"
 #include "model/symbols/barline_chunk.h"
 #include "model/symbols/clef_chunk.h"
+#include "model/symbols/dyna_symbol_chunk.h"
 #include "model/symbols/key_signature_chunk.h"
 #include "model/symbols/notes/note_chunk.h"
 #include "model/symbols/notes/stem_chunk.h"
 #include "model/symbols/notes/vertical_event_chunk.h"
+#include "model/symbols/spanners/dynamics_chunk.h"
 #include "model/symbols/spanners/slur_chunk.h"
 #include "tests/support/files.h"
 
@@ -368,6 +370,50 @@ TEST(MusicXmlReader, MakesTrueBarRestsWithoutAType)
     const CDurationChunk& rest = *imported.Measure(0).GetVerticalEvents()[0]->GetMembers()[0];
     EXPECT_TRUE(rest.IsMeasureRest());
     EXPECT_EQ(rest.GetLength(false), kQuarterTicks * 5);
+}
+
+TEST(MusicXmlReader, PutsDynamicsAndHairpinsBelowTheStaffWhereTheFileSays)
+{
+    const auto direction = [](const std::string& placement, const std::string& type) {
+        return "<direction" + placement + "><direction-type>" + type + "</direction-type></direction>";
+    };
+    const CImported imported(Score(Part(
+        "<measure>" + std::string(kQuarters) + direction(" placement=\"below\"", "<dynamics><p/></dynamics>") +
+        direction(" placement=\"below\"", "<wedge type=\"crescendo\"/>") + Note("C5", 1, "quarter") +
+        Note("D5", 1, "quarter") + direction("", "<wedge type=\"stop\"/>") +
+        direction(" placement=\"above\"", "<dynamics><f/></dynamics>") + Note("E5", 2, "half") + "</measure><measure>" +
+        direction(" placement=\"below\"", "<dynamics><p/></dynamics>") + Note("E3", 4, "whole") + "</measure>")));
+    ASSERT_TRUE(imported.Status());
+    const auto marks = imported.Measure(0).ListChunks<CDynaSymbolChunk>(tag::kDynamics);
+    ASSERT_EQ(marks.size(), 2U);
+    const auto heightOf = [](const CDynaSymbolChunk* mark) { return StepOf(FromFine(mark->GetY())); };
+    EXPECT_LT(heightOf(marks[0]), 0);
+    EXPECT_GT(heightOf(marks[1]), 8);
+    // Under a low note the mark goes lower still.
+    const CDynaSymbolChunk* underLowNote = imported.Measure(1).ListChunks<CDynaSymbolChunk>(tag::kDynamics).at(0);
+    EXPECT_LE(heightOf(underLowNote) + 5, StepOf(FromFine(imported.Measure(1).GetVerticalEvents()[0]->GetBottom())));
+    EXPECT_LT(heightOf(underLowNote), heightOf(marks[0]));
+    const auto& spanners = imported.Measure(0).GetStaff()->GetSpanners();
+    ASSERT_EQ(spanners.size(), 1U);
+    EXPECT_LT(StepOf(FromFine(spanners.front()->GetPlacement())), 0);
+    // The hairpin that begins with the first mark begins after it.
+    EXPECT_GT(spanners.front()->GetStartMarker()->GetPosition(), marks[0]->GetPosition());
+    EXPECT_LT(spanners.front()->GetStartMarker()->GetPosition(),
+              imported.Measure(0).GetVerticalEvents()[1]->GetPosition());
+}
+
+TEST(MusicXmlReader, SpacesTheBarsItReads)
+{
+    const CImported imported(Score(Part("<measure>" + std::string(kQuarters) + Note("C5", 2, "half") +
+                                        Note("D5", 1, "quarter") + Note("E5", 1, "quarter") + "</measure>")));
+    ASSERT_TRUE(imported.Status());
+    const auto events = imported.Measure(0).GetVerticalEvents();
+    ASSERT_EQ(events.size(), 3U);
+    const int afterHalf = events[1]->GetPosition() - events[0]->GetPosition();
+    const int afterQuarter = events[2]->GetPosition() - events[1]->GetPosition();
+    EXPECT_GT(afterHalf, afterQuarter);
+    EXPECT_LT(afterHalf, 2 * afterQuarter);
+    EXPECT_GT(events[0]->GetPosition(), 0);
 }
 
 TEST(MusicXmlReader, RefusesWhatIsNoPartwiseScoreAndSurvivesAbsurdNumbers)

@@ -1,3 +1,4 @@
+#include "model/score/enf_file.h"
 #include "model/score/paste_context.h"
 #include "model/symbols/barline_chunk.h"
 #include "model/symbols/dyna_symbol_chunk.h"
@@ -61,13 +62,15 @@ public:
     void Edit()
     {
         const CUndoGroup group(m_transaction, "Random edit");
-        switch (Below(8)) {
+        switch (Below(10)) {
         case 0: return EditGrid();
         case 1: return AddSign();
         case 2: return EditSymbol();
         case 3: return With<CScoreObject>([this](CScoreObject& object) { DeleteUnlessPart(object); });
         case 4:
         case 5: return AddNote();
+        case 6: return EditSpanner();
+        case 7: return PasteMeasure();
         default: return EditNote();
         }
     }
@@ -135,7 +138,62 @@ private:
             if (!symbol.IsStored() || Below(3) == 0)
                 symbol.Hide(m_transaction, !symbol.IsHidden());
             else if (!symbol.IsLongChunkEnd())
-                symbol.SetPositionUndoable(m_transaction, Below(kMeasureSpan));
+                MoveAsDragged(symbol, Below(kMeasureSpan));
+        });
+    }
+
+    // As a drag does: no further than the symbol may go.
+    void MoveAsDragged(CMeasureChunk& symbol, int x)
+    {
+        int allowed = symbol.GetPosition();
+        symbol.SetPositionUndoable(m_transaction, symbol.CanMoveTo(x, &allowed) ? x : allowed);
+    }
+
+    void EditSpanner()
+    {
+        With<CLongChunkData>([this](CLongChunkData& spanner) {
+            switch (Below(6)) {
+            case 0: spanner.Hide(m_transaction, !spanner.IsHidden()); break;
+            case 1: spanner.ChangeVoice(m_transaction, Below(5) - 1); break;
+            case 2: spanner.ChangePrimaryValue(m_transaction, Below(64)); break;
+            case 3: spanner.ChangeUncommonName(m_transaction, Below(2) ? "" : "poco a poco"); break;
+            case 4:
+                if (spanner.HasPlacement())
+                    spanner.ChangeBasePitch(m_transaction, FineOfStep(Below(24) - 8));
+                break;
+            default:
+                if (CLongChunkEnd* marker = Below(2) ? spanner.GetStartMarker() : spanner.GetEndMarker())
+                    MoveAsDragged(*marker, Below(kMeasureSpan));
+            }
+        });
+    }
+
+    // Copies one measure with what begins in it, as the clipboard does, and pastes it over or between other bars.
+    void PasteMeasure()
+    {
+        With<CMeasure>([this](CMeasure& measure) {
+            CPart& part = *measure.GetStaff()->GetPart();
+            measure.Select();
+            part.UpdateMark();
+            CTestScore buffer;
+            buffer.SetScore(std::make_unique<CScore>(&buffer));
+            CPart* copy = CopyPart(part, buffer.GetScore(), true);
+            measure.Deselect();
+            part.UpdateMark();
+            ASSERT_NE(copy, nullptr);
+            CUndoTransaction unrecorded(buffer.GetScore());
+            CSystemManager& copied = copy->GetSystemManager();
+            for (int bar = copied.GetSystemCount() - 1; bar >= 0; --bar) {
+                if (bar != measure.GetBarIndex())
+                    copied.GetSystem(bar)->Delete(unrecorded);
+            }
+
+            CSystemManager& grid = part.GetSystemManager();
+            CPasteAssociationsMap associations;
+            const TPasteOptions options{
+                .insert = Below(2) == 0, .wholeContent = Below(2) == 0, .styleMap = {}, .templateMap = {}};
+            copy->GetSystemManager().PasteInto(grid, Below(grid.GetSystemCount() + 1),
+                                               {m_transaction, associations, &options});
         });
     }
 

@@ -1,5 +1,6 @@
 #include "base/progress.h"
 #include "model/score/enf_write_stream.h"
+#include "model/score/paste_context.h"
 #include "tests/model/score/every_symbol.h"
 #include "tests/model/symbols/plain_spanner.h"
 #include "tests/support/files.h"
@@ -233,8 +234,78 @@ TEST(PartCopy, OfMarkedSymbolsKeepsTheGridAndDropsHalfSpanners)
     EXPECT_EQ(buffer.Grid().GetSystemCount(), source.Grid().GetSystemCount());
     EXPECT_EQ(buffer.All<CNoteChunk>().size(), 5u);
     EXPECT_EQ(buffer.All<CNoteChunk>().at(3)->GetKey(), 70) << "the clef and the key come along";
-    ASSERT_EQ(buffer.All<CLongChunkData>().size(), 1u);
-    EXPECT_EQ(buffer.All<CLongChunkData>().front()->GetTag(), tag::kBeam);
+    std::vector<std::string> kinds;
+    for (const CLongChunkData* spanner : buffer.All<CLongChunkData>())
+        kinds.push_back(TagText(spanner->GetTag()));
+    // A spanner that begins in the marked measure comes whole; one that only ends on another staff stays behind.
+    EXPECT_THAT(kinds, testing::UnorderedElementsAre("bea-", "tup-", "oss-"));
+}
+
+// Each spanner of a part with its markers, as they are saved, and with ids counted from the spanner, so that copies
+// compare equal.
+std::vector<TBytes> SpannerRecords(const CPart& part)
+{
+    std::vector<TBytes> spanners;
+    for (const auto& staff : part.GetSystemManager().GetStaves()) {
+        for (const auto& spanner : staff->GetSpanners()) {
+            CENFWriteStream stream;
+            stream.UseSerialIds();
+            spanner->Write(stream);
+            for (const CLongChunkEnd* marker : spanner->GetMarkers())
+                marker->Write(stream);
+            spanners.push_back(stream.GetBytes());
+        }
+    }
+    return spanners;
+}
+
+TEST(PartPaste, KeepsEveryFieldOfEverySpanner)
+{
+    CEverySymbolScore source;
+    CTestScore target({"treble", "bass"});
+    CPasteAssociationsMap associations;
+    const TPasteOptions options{.wholeContent = true, .styleMap = {}, .templateMap = {}};
+    source.Grid().PasteInto(target.Grid(), 0, {target.GetTransaction(), associations, &options});
+
+    target.GetScore().UpdateStale();
+    const std::vector<TBytes> pasted = SpannerRecords(target.Grid().GetPart());
+    const std::vector<TBytes> original = SpannerRecords(source.Grid().GetPart());
+    ASSERT_EQ(pasted.size(), original.size());
+    for (std::size_t i = 0; i < pasted.size(); ++i) {
+        const std::string kind(original[i].begin(), original[i].begin() + sizeof(KindTag));
+        EXPECT_EQ(pasted[i], original[i]) << kind;
+    }
+}
+
+TEST(PartPaste, OfOneMeasureTakesNoGlissandoOrTremoloWithoutBothEnds)
+{
+    for (const int bar : {1, 2, 3}) {
+        SCOPED_TRACE(bar);
+        CEverySymbolScore source;
+        source.Measure(bar, 1).Select();
+        source.Grid().GetPart().UpdateMark();
+        CTestScore buffer;
+        buffer.SetScore(std::make_unique<CScore>(&buffer));
+        const CPart* copy = CopyPart(source.Grid().GetPart(), buffer.GetScore(), true);
+        ASSERT_NE(copy, nullptr);
+
+        CTestScore target({"treble", "bass"});
+        CPasteAssociationsMap associations;
+        const TPasteOptions options{.wholeContent = true, .styleMap = {}, .templateMap = {}};
+        copy->GetSystemManager().PasteInto(target.Grid(), 0, {target.GetTransaction(), associations, &options});
+        target.GetScore().UpdateStale();
+        int pairs = 0;
+        for (const CLongChunkData* spanner : target.All<CLongChunkData>()) {
+            if (spanner->GetTag() == tag::kGlissando || spanner->GetTag() == tag::kTremolo) {
+                ++pairs;
+                EXPECT_TRUE(spanner->HasBothEnds()) << TagText(spanner->GetTag());
+                EXPECT_NE(spanner->GetFirstMember(), nullptr);
+                EXPECT_NE(spanner->GetLastMember(), nullptr);
+            }
+        }
+        EXPECT_EQ(pairs, bar == 2 ? 2 : 0);
+        EXPECT_FALSE(target.Saved().empty());
+    }
 }
 
 } // namespace

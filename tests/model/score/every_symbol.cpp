@@ -9,6 +9,17 @@
 #include "model/symbols/notes/beam_chunk.h"
 #include "model/symbols/notes/tabulature_chunks.h"
 #include "model/symbols/pedal_chunk.h"
+#include "model/symbols/spanners/all8_chunk.h"
+#include "model/symbols/spanners/dynamics_chunk.h"
+#include "model/symbols/spanners/gliss_chunk.h"
+#include "model/symbols/spanners/long_pedal_chunk.h"
+#include "model/symbols/spanners/ossia_chunk.h"
+#include "model/symbols/spanners/slur_chunk.h"
+#include "model/symbols/spanners/tempo_chunk.h"
+#include "model/symbols/spanners/tie_chunk.h"
+#include "model/symbols/spanners/tremolo_chunk.h"
+#include "model/symbols/spanners/trill_chunk.h"
+#include "model/symbols/spanners/tuplet_chunk.h"
 #include "model/symbols/tempo_mark_chunk.h"
 #include "model/symbols/tempo_symbol_chunk.h"
 #include "model/symbols/text_chunk.h"
@@ -149,6 +160,51 @@ void CEverySymbolScore::AddSpanners(CUndoTransaction& transaction)
     CPlainSpanner& spanner = *CPlainSpanner::Create(transaction, Measure(0, 1), 900, Measure(2, 1), 20000);
     spanner.SetPlacement(FineOfStep(-9));
     spanner.SetHidden(true);
+    AddLines(transaction);
+    AddLinksOfNotes(transaction);
+}
+
+void CEverySymbolScore::AddLines(CUndoTransaction& transaction)
+{
+    CSlurChunkData& slur = *CSlurChunkData::Create(transaction, Measure(0), 100, Measure(1), 20000, 0);
+    slur.SetExtendDuration({30, true});
+    slur.SetPoint(ArcPoint::StartControl, {200, 300});
+    CTupletChunkData& tuplet = *CTupletChunkData::Create(transaction, Measure(2), 0, Measure(2), 16000,
+                                                         CTupletChunkData::MakeLabel({5, 4}), 0);
+    tuplet.SetHeight(SpannerEnd::End, FineOfStep(12));
+    CTrillChunkData& trill = *CTrillChunkData::Create(transaction, Measure(0, 1), 2000, Measure(1, 1), 9000, 1);
+    trill.SetValue(40);
+    trill.SetAccidental(Accidental::Sharp);
+    trill.SetPlacement(FineOfStep(11));
+    CAll8ChunkData::Create(transaction, Measure(3), 0, Measure(3), 30000, OctaveShift::Down)
+        ->SetPlacement(FineOfStep(-6));
+
+    CCrescendoChunkData& words = *CCrescendoChunkData::Create(transaction, Measure(1, 1), 0, Measure(2, 1), 8000,
+                                                              DynamicsChange::Decrescendo, 1);
+    words.SetVelocities({90, 40});
+    words.SetCustomText("dim. poco");
+    CHairpinChunkData::Create(transaction, Measure(1), 3000, Measure(1), 25000, DynamicsChange::Crescendo)
+        ->SetOpening(700);
+    CAccelerandoChunkData& slower =
+        *CAccelerandoChunkData::Create(transaction, Measure(0), 1000, Measure(1), 5000, TempoChange::Ritenuto);
+    slower.SetValues({100, 80});
+    slower.SetCustomText("rit. molto");
+    CLongPedalChunkData& pedal =
+        *CLongPedalChunkData::Create(transaction, Measure(0, 1), 500, Measure(2, 1), 30000, PedalLineStyle::Notched);
+    pedal.CreateStep(transaction, Measure(1, 1), 5000);
+    pedal.SetPrimaryValue(300);
+    COssiaChunkData::Create(transaction, Measure(2), 4000, Measure(3), 12000);
+}
+
+void CEverySymbolScore::AddLinksOfNotes(CUndoTransaction& transaction)
+{
+    const auto noteOf = [this](int bar, int index) {
+        return static_cast<CNoteChunk*>(Event(bar, index, 1).GetMembers().front()->GetNotes().front());
+    };
+    CGlissChunkData::Create(transaction, *noteOf(2, 0), *noteOf(2, 1));
+    CLongTremoloChunkData::Create(transaction, *Event(2, 1, 1).GetMembers().front(),
+                                  *Event(2, 2, 1).GetMembers().front(), 3);
+    CTieChunkData::Create(transaction, noteOf(2, 2), noteOf(3, 0), true);
 }
 
 void CEverySymbolScore::AddTablature(CUndoTransaction& transaction, CPart& part)

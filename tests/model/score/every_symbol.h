@@ -20,6 +20,8 @@ private:
     void AddMidiEvents(CUndoTransaction& transaction, CMeasure& measure);
     void DecorateNotes(CUndoTransaction& transaction);
     void AddSpanners(CUndoTransaction& transaction);
+    void AddLines(CUndoTransaction& transaction);
+    void AddLinksOfNotes(CUndoTransaction& transaction);
     void AddTablature(CUndoTransaction& transaction, CPart& part);
     void ChangeContainers(CUndoTransaction& transaction);
     void ChangeDocument();

@@ -62,6 +62,8 @@ TEST_F(PlayOrder, FollowsRepeatsEndingsAndJumps)
         {"|: x3 A B :| C", "ABABABC"},
         {"A B :| C", "ABABC"},
         {"A :| |: B :| C", "AABBC"},
+        {"A |: B C", "ABC"},
+        {"|: A B C :|", "ABCABC"},
         {"|: A [1 B :| ] [2 C ] D", "ABACD"},
         {"A [1 [2 B :| ] [3 C ] D", "ABABACD"},
         {"|: A [1 B :| ] [2 |: C :| ] D", "ABACCD"},

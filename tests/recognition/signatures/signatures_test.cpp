@@ -46,7 +46,8 @@ protected:
 
 // Treble, bass, alto and treble clefs; keys of 3 sharps, 4 flats, 2 sharps, 7 flats and 7 sharps; 3/4, 6/8, common
 // time, 2/2 and 12/8. Within the lines, keys change behind naturals and a clef changes before a barline. The last
-// two lines are in C: the flat behind a barline and the sharp of the first note of a line belong to notes.
+// two lines are in C, as the naturals at the end of the line before say: the flat behind a barline and the sharp
+// of the first note of a line belong to notes.
 TEST_F(Signatures, EachLineOpensWithItsClefKeyAndTimeAndChangesAreFoundWithinLines)
 {
     Recognize("pages/signatures.tif");
@@ -55,7 +56,7 @@ TEST_F(Signatures, EachLineOpensWithItsClefKeyAndTimeAndChangesAreFoundWithinLin
                 testing::UnorderedElementsAre("0 clef 1", "0 key 3#", "0 time 3/4", "0 key 1b", "1 clef 2", "1 key 4b",
                                               "1 time 6/8", "1 key 0#", "2 clef 4", "2 key 2#", "2 time 0/4",
                                               "2 clef " + std::to_string(1 + change), "3 key 7b", "3 time 2/2",
-                                              "3 key 1#", "4 key 7#", "4 time 12/8", "5 time 3/4"));
+                                              "3 key 1#", "4 key 7#", "4 time 12/8", "5 key 0#", "5 time 3/4"));
 }
 
 // The score places a key by its box, and one of naturals alone has no accidentals to take it from.

@@ -66,12 +66,12 @@ int CRestChunk::GetRightExtent() const
 
 int CRestChunk::GetTop() const
 {
-    return ToFine(m_basePitch + ShapeOf(GetValue()).top);
+    return ToFine(GetShownPitch() + ShapeOf(GetValue()).top);
 }
 
 int CRestChunk::GetBottom() const
 {
-    return ToFine(m_basePitch + ShapeOf(GetValue()).bottom);
+    return ToFine(GetShownPitch() + ShapeOf(GetValue()).bottom);
 }
 
 void CRestChunk::MoveVertically(CUndoTransaction& transaction, int steps, int)
@@ -146,9 +146,9 @@ void CRestChunk::Draw(CScoreDrawContext& context, const CGraphicItem& item, unsi
     // The glyphs of long rests are narrower than the room they get.
     const bool isCentred = GetValue() == NoteValue::Whole && GetVerticalEvent()->CountVoices() == 1;
     const int left = isCentred ? (item.left + item.right - glyphWidth) / 2 : item.left;
-    context.DrawRest(left, GetDurationCode(), m_basePitch);
+    context.DrawRest(left, GetDurationCode(), GetShownPitch());
     if (GetDots() > 0) {
-        const int dotStep = (m_basePitch + ShapeOf(GetValue()).dotStep) | 1;
+        const int dotStep = (GetShownPitch() + ShapeOf(GetValue()).dotStep) | 1;
         context.DrawDots(left + glyphWidth + lineSpacing / 2, GetDots(), {&dotStep, 1});
     }
     if (GetFermata() != MarkSide::None)
@@ -159,7 +159,7 @@ void CRestChunk::Draw(CScoreDrawContext& context, const CGraphicItem& item, unsi
 void CRestChunk::CreateHandles(CEditHandlePool& pool, const CGraphicItem& item)
 {
     if (!IsOnTablatureStaff() && !IsFermataItem(&item))
-        pool.Add(item, (item.left + item.right) / 2, ToFine(m_basePitch), HandleKind::Vertical, kHeightHandle);
+        pool.Add(item, (item.left + item.right) / 2, ToFine(GetShownPitch()), HandleKind::Vertical, kHeightHandle);
 }
 
 void CRestChunk::Move(const CEditHandle& handle, int, int y, CUndoTransaction& transaction)

@@ -18,6 +18,9 @@ public:
     int GetBasePitch() const { return m_basePitch; }
     void SetBasePitch(int position);
     void ChangeBasePitch(CUndoTransaction& transaction, int position);
+    // Where it is printed: moved by whole spaces off a beam that passes over or under it. Not stored.
+    int GetShownPitch() const { return m_basePitch + m_shownShift; }
+    void SetShownShift(int steps) { m_shownShift = steps; }
 
     int GetRightExtent() const override;
     int GetTop() const override;
@@ -44,6 +47,7 @@ private:
     CGraphicItem& CreateTablatureItem(CGraphicItemPool& pool, const TItemPlacement& at);
 
     int m_basePitch = kDefaultPosition;
+    int m_shownShift = 0; // In steps.
 };
 
 } // namespace notavio

@@ -105,6 +105,10 @@ bool CStemArticulations::HasMarkOf(Tool tool) const
             return this->*mark.side != MarkSide::None;
     if (IsToolIn(tool, Tool::Tremolo1, Tool::Tremolo4))
         return tremoloStrokes > 0;
+    if (tool == Tool::Sforzato)
+        return suddenAccent == SuddenAccent::Sforzato;
+    if (tool == Tool::Sforzando)
+        return suddenAccent == SuddenAccent::Sforzando;
     return IsToolIn(tool, Tool::DownBow, Tool::UpBow) && bowing != Bowing::None;
 }
 

@@ -104,6 +104,8 @@ public:
     CImageRect GetImageBox() const;
     // Orders the members as they stand on the scan, from left to right.
     void RankMembersByPage(CUndoTransaction& transaction);
+    // Moves colliding voices apart and stacks the accidentals; the widths below follow from it.
+    void LayoutVoices();
     // In quarters of a head width: what the accidentals take left of the event's x, and the members right of it.
     int GetMaxAccidentalWidth() const;
     int GetMaxRightExtent() const;

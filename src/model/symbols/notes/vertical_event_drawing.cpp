@@ -15,6 +15,7 @@ constexpr int kHandleSteps = 10; // Beyond the outer lines.
 
 void CVerticalEventChunk::CreateGraphicItems(CGraphicItemPool& pool, const TItemPlacement& at)
 {
+    LayoutVoices();
     const int x = at.x + GetDisplayX();
     CGraphicItem& column = pool.Add(*this, x, 0, x, ToFine(OnStaff(kLineMask, StaffSelector::Above)), x);
     for (CDurationChunk* member : GetMembers()) {

@@ -42,6 +42,8 @@ public:
     // For a tuplet that was read from a scan: takes the voice of the nearest member and moves its ends to those of the
     // beams that it was meant for.
     void AdoptVoiceAndFit(CUndoTransaction& transaction);
+    // Takes the side of the staff that most of its chords' stems point to, and fits itself there.
+    void PlaceOnStemSide(CUndoTransaction& transaction);
 
     // The beam that runs exactly from its first member to its last, if there is one.
     CBeamChunkData* GetWholeBeam() const;

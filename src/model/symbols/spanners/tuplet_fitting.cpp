@@ -44,6 +44,23 @@ void CTupletChunkData::AutoPlaceHeights(CUndoTransaction& transaction)
     SetHeightUndoable(transaction, SpannerEnd::End, y);
 }
 
+void CTupletChunkData::PlaceOnStemSide(CUndoTransaction& transaction)
+{
+    CollectMembers();
+    int balance = 0;
+    for (const CDurationChunk* member : GetMembers()) {
+        if (member->HoldsNotes())
+            balance += member->IsStemDown() ? -1 : 1;
+    }
+    if (balance == 0)
+        return;
+    const CUndoGroup group(transaction, kUntitledEdit);
+    const int side = balance > 0 ? kLowestAbove : kHighestBelow;
+    SetHeightUndoable(transaction, SpannerEnd::Start, side);
+    SetHeightUndoable(transaction, SpannerEnd::End, side);
+    AdoptVoiceAndFit(transaction);
+}
+
 void CTupletChunkData::AdoptVoiceAndFit(CUndoTransaction& transaction)
 {
     CollectMembers();

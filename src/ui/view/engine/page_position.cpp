@@ -1,6 +1,8 @@
 #include "ui/view/engine/page_position.h"
 
 #include "base/settings/settings.h"
+#include "editing/entry/score_text_editor.h"
+#include "model/drawing/insert_preview.h"
 #include "model/drawing/score_draw_context.h"
 #include "model/layout/page_hit.h"
 #include "model/layout/part_layout.h"
@@ -8,9 +10,11 @@
 #include "model/score/part.h"
 #include "model/score/score.h"
 #include "model/score/score_document.h"
+#include "model/score/selection.h"
 #include "ui/view/engine/page_image_painter.h"
 #include "ui/view/notavio4_doc.h"
 #include "ui/view/notavio4_view.h"
+#include "ui/view/palettes/palette_set.h"
 
 #include <cmath>
 
@@ -28,7 +32,8 @@ CPagePosition::CPagePosition(CNotavio4View& view)
     : m_view(view),
       m_score(view.GetDocument().GetScore()),
       m_context(std::make_unique<CScoreDrawContext>(m_score.GetTextStyles())),
-      m_pageImages(std::make_unique<CPageImagePainter>())
+      m_pageImages(std::make_unique<CPageImagePainter>()),
+      m_preview(std::make_unique<CInsertPreview>(*m_context))
 {
 }
 
@@ -52,7 +57,7 @@ CScoreDrawContext& CPagePosition::GetContext()
 
 TEditFilter CPagePosition::GetEditFilter() const
 {
-    return {GetDocument().GetModel().GetPaletteState().modes};
+    return {PaletteSet().GetModeFlags(), PaletteSet().GetCurrentTool()};
 }
 
 bool CPagePosition::Resolve()
@@ -60,6 +65,8 @@ bool CPagePosition::Resolve()
     if (m_layoutCounter != m_score.GetLayoutCounter()) {
         m_score.LayoutPages(*m_context);
         m_layoutCounter = m_score.GetLayoutCounter();
+        m_hotItem = nullptr;
+        HideInsertPreview();
     }
     m_pageIndex = LimitIndex(m_pageIndex, m_score.GetPageCount());
     m_page = m_score.GetPage(m_pageIndex);

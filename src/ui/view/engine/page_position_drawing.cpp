@@ -38,6 +38,8 @@ void CPagePosition::DrawPages(QPainter& painter, const TRect& visible)
     CQtCanvas canvas(painter);
     m_context->BeginDraw(canvas, printOutput && !AppSettings().Get(setting::kPrintColors), printOutput);
     m_score.DrawPages(*m_context, options);
+    if (!printOutput)
+        DrawInsertPreview(painter);
     m_context->EndDraw();
 }
 

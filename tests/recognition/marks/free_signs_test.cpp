@@ -1,0 +1,161 @@
+// Rests, whole-note chords, dynamics, pedal marks, arpeggios and bar repeats on small engraved pages, from the page to
+// the located signs.
+#include "base/progress.h"
+#include "images/gear.h"
+#include "recognition/barlines/find_barlines.h"
+#include "recognition/locator/symbol_locator.h"
+#include "recognition/run/symbol_passes.h"
+#include "recognition/staves/find_staves.h"
+
+#include "tests/support/files.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <ranges>
+
+namespace notavio {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+std::unique_ptr<TPageState> LocatePage(const char* name)
+{
+    CGear holder;
+    if (!holder.LoadPage(TestData(std::string("pages/") + name), 1))
+        return nullptr;
+    auto page = std::make_unique<TPageState>(holder.GetImage(), holder.GetResolution().Mean());
+    if (!FindStaves(*page))
+        return nullptr;
+    FindBarlines(*page);
+    CProgress progress;
+    LocateSymbols(*page, progress);
+    return page;
+}
+
+// The values of the items of one staff, from left to right.
+template <class TItem>
+std::vector<int> ValuesOnStaff(const std::vector<TItem>& items, int staff)
+{
+    std::vector<TItem> onStaff;
+    std::ranges::copy_if(items, std::back_inserter(onStaff), [&](const TItem& item) { return item.staff == staff; });
+    std::ranges::sort(onStaff, {}, [](const TItem& item) { return item.rect.left; });
+    std::vector<int> values;
+    for (const TItem& item : onStaff)
+        values.push_back(item.value);
+    return values;
+}
+
+std::vector<std::vector<int>> StemlessChords(const TPageState& page, int staff)
+{
+    std::vector<std::vector<int>> chords;
+    for (const CLocStem& stem : std::views::reverse(page.locator->stemTables[staff].stems)) {
+        if (!stem.stemless)
+            continue;
+        std::vector<int> positions;
+        for (const TLocNote& note : stem.notes)
+            positions.push_back(note.position);
+        std::ranges::sort(positions);
+        chords.push_back(positions);
+    }
+    return chords;
+}
+
+// The marks of some staves from left to right, and with those that a list keeps, the dynamics or the pedals.
+std::vector<int> MarksOn(const TPageState& page, std::initializer_list<int> staves, bool pedals = false)
+{
+    const TMarkCandidates& marks = page.locator->marks;
+    std::vector<TLocMgrData> all;
+    for (const CSymbol* candidate : marks.All()) {
+        const bool isPedal = candidate == &marks.ped || candidate == &marks.star;
+        for (const TLocMgrData& item : candidate->Items()) {
+            if (isPedal == pedals && std::ranges::count(staves, item.staff) > 0)
+                all.push_back({0, item.rect, item.value});
+        }
+    }
+    return ValuesOnStaff(all, 0);
+}
+
+TEST(FreeSigns, RestsOfEveryValueAndWholeNoteChordsAreFound)
+{
+    const auto page = LocatePage("rests.tif");
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->StaffCount(), 3);
+    const std::vector<TRestItem>& rests = page->locator->rests.Items();
+    EXPECT_THAT(ValuesOnStaff(rests, 0), ElementsAre(2, 3, 4, 4, 5, 5, 3));
+    EXPECT_THAT(ValuesOnStaff(rests, 1), ElementsAre(6, 6, 3, 7, 7, 4, 3));
+    EXPECT_THAT(ValuesOnStaff(rests, 2), ElementsAre(3, 4, 5, 4, 2));
+
+    EXPECT_THAT(StemlessChords(*page, 0), IsEmpty());
+    EXPECT_THAT(StemlessChords(*page, 1), ElementsAre(ElementsAre(126, 128, 130), ElementsAre(129, 131, 133)));
+    EXPECT_THAT(StemlessChords(*page, 2), ElementsAre(ElementsAre(130, 132, 134)));
+}
+
+TEST(FreeSigns, DynamicsAndPedalMarksAreFoundAndNoRests)
+{
+    const auto page = LocatePage("dynamics.tif");
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->StaffCount(), 4);
+    enum {
+        p = 16510,
+        pp = 16509,
+        mp = 16511,
+        mf = 16512,
+        f = 16513,
+        ff = 16514,
+        fp = 16558,
+        ped = 16532,
+        star = 16533
+    };
+    // A mark between the staves of a piano system may go to either of them.
+    EXPECT_THAT(MarksOn(*page, {0, 1}), ElementsAre(p, f, pp, ff, mp, mf));
+    EXPECT_THAT(MarksOn(*page, {2, 3}), ElementsAre(fp, mf, p, f));
+    EXPECT_THAT(MarksOn(*page, {0, 1}, true), ElementsAre(ped, star, ped, star));
+    EXPECT_THAT(MarksOn(*page, {2, 3}, true), ElementsAre(ped, star));
+    EXPECT_THAT(page->locator->rests.Items(), IsEmpty());
+}
+
+TEST(FreeSigns, ArpeggiosStandBesideTheirChords)
+{
+    const auto page = LocatePage("arpeggios.tif");
+    ASSERT_TRUE(page);
+    std::vector<int> lefts;
+    for (const TArpeggioList::TMark& mark : page->locator->arpeggios.Marks())
+        lefts.push_back(mark.rect.left);
+    std::ranges::sort(lefts);
+    // Before the first, third and fourth chord.
+    ASSERT_EQ(lefts.size(), 3u);
+    const std::vector<CLocStem>& stems = page->locator->stemTables[0].stems;
+    for (const int left : lefts) {
+        EXPECT_TRUE(std::ranges::any_of(stems, [&](const CLocStem& stem) {
+            return stem.group.left > left && stem.group.left - left < 3 * page->staves[0].lineSpacing;
+        })) << left;
+    }
+}
+
+TEST(FreeSigns, TheSignThatRepeatsABarIsFoundBetweenTheLines)
+{
+    const auto page = LocatePage("repeats.tif");
+    ASSERT_TRUE(page);
+    const std::vector<TLocMgrData>& signs = page->locator->measureRepeats.Items();
+    ASSERT_EQ(signs.size(), 1u);
+    const TStaffSample lines = page->staves[0].GetLinesAt(signs[0].rect.left);
+    EXPECT_GE(signs[0].rect.top, lines.rows[1] - page->staves[0].lineSpacing / 4);
+    EXPECT_LE(signs[0].rect.bottom, lines.rows[3] + page->staves[0].lineSpacing / 4);
+    EXPECT_EQ(signs[0].value, 0); // Clearly the sign.
+}
+
+TEST(FreeSigns, APageWithoutThemShowsNone)
+{
+    const auto page = LocatePage("notes_only.tif");
+    ASSERT_TRUE(page);
+    EXPECT_THAT(page->locator->rests.Items(), IsEmpty());
+    EXPECT_THAT(MarksOn(*page, {0}), IsEmpty());
+    EXPECT_THAT(StemlessChords(*page, 0), IsEmpty());
+    EXPECT_THAT(page->locator->arpeggios.Marks(), IsEmpty());
+    EXPECT_THAT(page->locator->measureRepeats.Items(), IsEmpty());
+}
+
+} // namespace
+} // namespace notavio
