@@ -146,6 +146,34 @@ TEST(FreeSigns, TheSignThatRepeatsABarIsFoundBetweenTheLines)
     EXPECT_EQ(signs[0].value, 0); // Clearly the sign.
 }
 
+TEST(FreeSigns, SegnoAndCodaAreFoundAboveTheBarsTheyOpen)
+{
+    const auto page = LocatePage("jumps.tif");
+    ASSERT_TRUE(page);
+    const std::vector<TLocMgrData>& signs = page->locator->jumps.Items();
+    EXPECT_THAT(ValuesOnStaff(signs, 0), ElementsAre(CLocMgrJumps::kSegno, CLocMgrJumps::kCoda));
+    const std::vector<TBarlineRec>& barlines = page->barlines[0].records;
+    for (const TLocMgrData& sign : signs) {
+        EXPECT_LE(sign.rect.bottom, page->staves[0].GetLinesAt(sign.rect.left).rows[0]);
+        // Each stands over the barline that opens its bar.
+        EXPECT_TRUE(std::ranges::any_of(barlines, [&](const TBarlineRec& barline) {
+            return std::abs((barline.left + barline.right) / 2 - sign.rect.Center().x) <
+                   2 * page->staves[0].lineSpacing;
+        }));
+    }
+}
+
+TEST(FreeSigns, NoJumpSignsWhereNoneArePrinted)
+{
+    for (const char* name : {"notes_only.tif", "repeats.tif", "rhythm.tif", "dynamics.tif", "marks.tif",
+                             "signatures.tif", "multirest.tif", "octaves.tif"}) {
+        SCOPED_TRACE(name);
+        const auto page = LocatePage(name);
+        ASSERT_TRUE(page);
+        EXPECT_THAT(page->locator->jumps.Items(), IsEmpty());
+    }
+}
+
 TEST(FreeSigns, APageWithoutThemShowsNone)
 {
     const auto page = LocatePage("notes_only.tif");
