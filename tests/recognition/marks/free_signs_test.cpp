@@ -4,6 +4,8 @@
 #include "images/gear.h"
 #include "recognition/barlines/find_barlines.h"
 #include "recognition/locator/symbol_locator.h"
+#include "recognition/marks/jump_signs.h"
+#include "recognition/page/staff_zones.h"
 #include "recognition/run/symbol_passes.h"
 #include "recognition/staves/find_staves.h"
 
@@ -19,6 +21,19 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+
+// Staves and barlines only.
+std::unique_ptr<TPageState> AnalysePage(const char* name)
+{
+    CGear holder;
+    if (!holder.LoadPage(TestData(std::string("pages/") + name), 1))
+        return nullptr;
+    auto page = std::make_unique<TPageState>(holder.GetImage(), holder.GetResolution().Mean());
+    if (!FindStaves(*page))
+        return nullptr;
+    FindBarlines(*page);
+    return page;
+}
 
 std::unique_ptr<TPageState> LocatePage(const char* name)
 {
@@ -161,6 +176,42 @@ TEST(FreeSigns, SegnoAndCodaAreFoundAboveTheBarsTheyOpen)
                    2 * page->staves[0].lineSpacing;
         }));
     }
+}
+
+TEST(FreeSigns, AJumpSignGivesWayOnlyToABiggerOne)
+{
+    const auto page = AnalysePage("jumps.tif");
+    ASSERT_TRUE(page);
+    FindJumpSignsOnStaff(*page, 0);
+    CLocMgrJumps& jumps = page->locator->jumps;
+    ASSERT_EQ(jumps.GetCount(), 2);
+    const TRect segno = jumps.GetItem(0).rect;
+
+    TRect bigger = segno;
+    bigger.left -= 5;
+    jumps.RemoveAll();
+    jumps.Add(0, bigger, 'X');
+    FindJumpSignsOnStaff(*page, 0);
+    EXPECT_THAT(ValuesOnStaff(jumps.Items(), 0), ElementsAre('X', CLocMgrJumps::kCoda));
+
+    jumps.RemoveAll();
+    jumps.Add(0, {segno.left + 2, segno.top + 2, segno.left + 6, segno.top + 6}, 'X');
+    FindJumpSignsOnStaff(*page, 0);
+    EXPECT_THAT(ValuesOnStaff(jumps.Items(), 0), ElementsAre(CLocMgrJumps::kSegno, CLocMgrJumps::kCoda));
+}
+
+TEST(FreeSigns, TheJumpSignSearchNeverGoesBackLeft)
+{
+    const auto page = AnalysePage("jumps.tif");
+    ASSERT_TRUE(page);
+    FindJumpSignsOnStaff(*page, 0);
+    const TRect segno = page->locator->jumps.GetItem(0).rect;
+    page->locator->jumps.RemoveAll();
+    for (const TStaffZones& zones : ListMeasureZones(*page, 0)) {
+        int searchedTo = std::max(segno.right, 0); // As if a sign had already been tested up to there.
+        FindJumpSigns(*page, 0, zones.above, searchedTo);
+    }
+    EXPECT_THAT(ValuesOnStaff(page->locator->jumps.Items(), 0), ElementsAre(CLocMgrJumps::kCoda));
 }
 
 TEST(FreeSigns, NoJumpSignsWhereNoneArePrinted)
