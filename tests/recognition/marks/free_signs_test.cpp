@@ -2,6 +2,7 @@
 // the located signs.
 #include "base/progress.h"
 #include "images/gear.h"
+#include "ocr/classifiers/linear_glyph_classifier.h"
 #include "recognition/barlines/find_barlines.h"
 #include "recognition/locator/symbol_locator.h"
 #include "recognition/marks/jump_signs.h"
@@ -212,6 +213,26 @@ TEST(FreeSigns, TheJumpSignSearchNeverGoesBackLeft)
         FindJumpSigns(*page, 0, zones.above, searchedTo);
     }
     EXPECT_THAT(ValuesOnStaff(page->locator->jumps.Items(), 0), ElementsAre(CLocMgrJumps::kCoda));
+}
+
+TEST(FreeSigns, ACodaNeedsItsStrokeThroughTheMiddle)
+{
+    const auto page = AnalysePage("jumps.tif");
+    ASSERT_TRUE(page);
+    FindJumpSignsOnStaff(*page, 0);
+    ASSERT_EQ(page->locator->jumps.GetCount(), 2);
+    const TRect coda = page->locator->jumps.GetItem(1).rect;
+    page->locator->jumps.RemoveAll();
+
+    // Without the middle columns the sign still looks like a coda, but it is no longer one stroke through a ring.
+    const TPoint centre = coda.Center();
+    page->image.FillRect({centre.x - 4, coda.top, centre.x + 4, coda.bottom}, false);
+    page->runs.Rebuild(page->image);
+    ASSERT_EQ(CJumpSignClassifier().Classify(page->image.Crop(coda)), CJumpSignClassifier::kCoda);
+    int searchedTo = 0;
+    FindJumpSign(*page, 0, coda, searchedTo);
+    EXPECT_THAT(page->locator->jumps.Items(), IsEmpty());
+    EXPECT_EQ(searchedTo, coda.right);
 }
 
 TEST(FreeSigns, NoJumpSignsWhereNoneArePrinted)
