@@ -26,10 +26,8 @@ bool GrowToBlankBorder(const CRunLengthImage& runs, TRect& box, int maxSize)
         const auto grow = [&](int& edge, int step, bool column) {
             while (box.Width() < maxSize && box.Height() < maxSize) {
                 const int line = step < 0 ? edge - 1 : edge;
-                const bool inside = column ? line >= 0 && line < runs.Width() : line >= 0 && line < runs.Height();
-                const int ink = !inside ? 0
-                                : column ? runs.CountColumnInk(line, box.top, box.bottom)
-                                         : runs.CountRowInk(line, box.left, box.right);
+                const int ink = column ? runs.CountColumnInk(line, box.top, box.bottom)
+                                       : runs.CountRowInk(line, box.left, box.right);
                 if (ink == 0)
                     return;
                 edge += step;
