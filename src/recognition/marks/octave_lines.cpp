@@ -6,6 +6,9 @@
 #include "recognition/page/page_state.h"
 
 #include <deque>
+#include <map>
+#include <optional>
+#include <tuple>
 
 namespace notavio {
 namespace {
@@ -97,11 +100,37 @@ int FindHook(const CRunLengthImage& runs, const TComponents& group, int spacing)
     return hasBelow ? 1 : hasAbove ? -1 : 0;
 }
 
+// What the text recogniser found at the start of a line: the box of its first "8" or "g", if any, by the window it
+// read. The space below one staff is also the space above the next, so their searches meet the same lines.
+class COctaveSignReadings {
+public:
+    const std::optional<TRect>& Read(const CImage& image, const TRect& window)
+    {
+        const auto key = std::tuple(window.left, window.top, window.right, window.bottom);
+        if (const auto known = m_readings.find(key); known != m_readings.end())
+            return known->second;
+        CTextRecognizer reader;
+        reader.RecognizeRegion(image, window);
+        std::optional<TRect> sign;
+        for (const COcrItem& character : reader.GetCharacters()) {
+            if (!character.text.empty() && (character.text.front() == '8' || character.text.front() == 'g')) {
+                sign = character.rect;
+                break;
+            }
+        }
+        return m_readings.emplace(key, sign).first->second;
+    }
+
+private:
+    std::map<std::tuple<int, int, int, int>, std::optional<TRect>> m_readings;
+};
+
 class COctaveLineSearch {
 public:
-    COctaveLineSearch(TPageState& page, int staff)
+    COctaveLineSearch(TPageState& page, int staff, COctaveSignReadings& readings)
         : m_page(page),
           m_staff(staff),
+          m_readings(readings),
           m_params(page.locator->GetStaffStems(staff).params),
           m_lines(*m_params.staff),
           m_spacing(m_lines.lineSpacing),
@@ -116,6 +145,7 @@ private:
 
     TPageState& m_page;
     const int m_staff;
+    COctaveSignReadings& m_readings;
     const TStaveParams& m_params;
     const TStaffLines& m_lines;
     const int m_spacing;
@@ -153,16 +183,10 @@ void COctaveLineSearch::Search(const TRect& region)
         TRect window{first.left - 6 * m_ink, first.top - 3 * m_ink, first.left + 3 * m_ink, first.bottom + 3 * m_ink};
         if (!m_page.runs.ClipToPage(window))
             continue;
-        CTextRecognizer reader;
-        reader.RecognizeRegion(m_page.image, window);
-        for (const COcrItem& character : reader.GetCharacters()) {
-            if (character.text.empty() || (character.text.front() != '8' && character.text.front() != 'g'))
-                continue;
-            const TRect rect{character.rect.left, character.rect.top, group.back().right - m_spacing,
-                             character.rect.bottom};
+        if (const std::optional<TRect>& sign = m_readings.Read(m_page.image, window)) {
+            const TRect rect{sign->left, sign->top, group.back().right - m_spacing, sign->bottom};
             m_page.locator->octaveLines.Items().push_back(
                 {m_staff, rect, group, FindHook(m_page.runs, group, m_spacing)});
-            break;
         }
     }
 }
@@ -204,10 +228,11 @@ void FilterLines(TPageState& page)
 
 void FindOctaveLines(TPageState& page)
 {
+    COctaveSignReadings readings;
     for (int staff = 0; staff < page.StaffCount(); ++staff) {
         try {
             if (page.locator->GetStaffStems(staff).params.IsValid())
-                COctaveLineSearch(page, staff).Run();
+                COctaveLineSearch(page, staff, readings).Run();
         } catch (const CLocExc&) {
             // A staff without a table has no lines of its own.
         }
