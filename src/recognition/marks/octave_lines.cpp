@@ -67,16 +67,29 @@ bool Continues(const TRect& last, const TRect& next, int spacing)
            std::abs(last.top - next.top) < last.Height() && gap > 0 && gap < 2 * spacing && gap < 3 * next.Width();
 }
 
+// Each component joins the first group that it continues. When the components come in the order of their tops, as
+// FindComponents gives them, a group whose last dash lies a whole dash height above the latest component can take no
+// more, and is no longer asked; a noisy page has thousands of specks.
 std::vector<TComponents> GroupComponents(const TComponents& components, int spacing)
 {
+    const bool topsInOrder = std::ranges::is_sorted(components, {}, &TRect::top);
     std::vector<TComponents> groups;
+    std::vector<size_t> open; // Of the groups that may still grow, in the order they were opened.
     for (const TRect& component : components) {
+        if (topsInOrder) {
+            std::erase_if(open, [&](size_t index) {
+                const TRect& last = groups[index].back();
+                return component.top - last.top >= last.Height();
+            });
+        }
         const auto group = std::ranges::find_if(
-            groups, [&](const TComponents& candidate) { return Continues(candidate.back(), component, spacing); });
-        if (group != groups.end())
-            group->push_back(component);
-        else
+            open, [&](size_t index) { return Continues(groups[index].back(), component, spacing); });
+        if (group != open.end()) {
+            groups[*group].push_back(component);
+        } else {
+            open.push_back(groups.size());
             groups.push_back({component});
+        }
     }
     std::erase_if(groups, [](const TComponents& group) { return group.size() < 2; });
     return groups;
