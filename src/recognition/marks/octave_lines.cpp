@@ -5,6 +5,7 @@
 #include "recognition/notes/stave_params.h"
 #include "recognition/page/page_state.h"
 
+#include <cstring>
 #include <deque>
 #include <map>
 #include <optional>
@@ -23,17 +24,25 @@ TComponents FindComponents(const CRunLengthImage& runs, const TRect& region, int
     const int height = region.Height();
     std::vector<uint8_t> mask(static_cast<size_t>(width) * height);
     const auto at = [&](int x, int y) -> uint8_t& { return mask[static_cast<size_t>(y) * width + x]; };
-    for (int y = 0; y < height; ++y)
-        for (const TInkRun run : runs.GetRowRecord(region.top + y))
-            for (int x = std::max(0, run.start - region.left); x < std::min(run.end - region.left, width - 1); ++x)
-                at(x, y) = 1;
+    for (int y = 0; y < height; ++y) {
+        for (const TInkRun run : runs.GetRowRecord(region.top + y)) {
+            const int from = std::max(0, run.start - region.left);
+            const int to = std::min(run.end - region.left, width - 1);
+            if (from < to)
+                std::fill(&at(from, y), &at(to, y), uint8_t{1});
+        }
+    }
 
     TComponents components;
     std::deque<TPoint> queue;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            if (!at(x, y))
-                continue;
+            // Most of the region is paper: skip to its next ink at once.
+            const auto* row = &at(0, y);
+            const auto* ink = static_cast<const uint8_t*>(std::memchr(row + x, 1, width - x));
+            if (!ink)
+                break;
+            x = static_cast<int>(ink - row);
             TRect box{x, y, x + 1, y + 1};
             at(x, y) = 0;
             queue.push_back({x, y});
