@@ -311,6 +311,16 @@ TEST_F(ScoreView, MusicXmlOpensAsAnUnboundScoreAndIsExportedAgain)
     ASSERT_TRUE(exported);
     EXPECT_NE(std::string(exported->begin(), exported->end()).find("<step>A</step>"), std::string::npos);
 
+    // Its performance is saved as a MIDI file, which leaves the score unbound.
+    user.ExpectFileDialog(folder / "tune.mid");
+    Command("file.save-as");
+    const CResult<TBytes> performed = ReadFile(folder / "tune.mid");
+    ASSERT_TRUE(performed);
+    const std::string bytes(performed->begin(), performed->end());
+    EXPECT_EQ(bytes.substr(0, 4), "MThd");
+    EXPECT_NE(bytes.find("\x90\x45"), std::string::npos);
+    EXPECT_TRUE(Doc().GetPath().empty());
+
     ASSERT_TRUE(WriteFileSafely(folder / "cut.xml", TBytes(text.begin(), text.begin() + 60)));
     user.ExpectMessage("cut.xml");
     EXPECT_FALSE(Workspace().OpenDocumentFile(folder / "cut.xml"));

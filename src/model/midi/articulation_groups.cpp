@@ -324,7 +324,8 @@ void CMidiVelocityAsMod::Apply(CMidiMeasure& measure)
     const int mean = sum / static_cast<int>(notes.size());
     const int start = std::min(measure.ScoreDurationToTicks(m_chunk.GetTime()), measure.GetLength());
     auto event = std::make_unique<CMidiControlEvent>(measure.GetMidi().NewId(), kModulationController);
-    event->SetValue(mean * 16383 / 128);
+    // From the 7 bits of a velocity to the 14 of the wheel.
+    event->SetValue(mean * kLargestWheelValue / kMidiValueCount);
     event->SetInstrument(notes.front()->GetInstrument());
     event->SetTimes(start, start);
     event->SetCreator(this);
@@ -382,7 +383,7 @@ void CMidiFermata::Apply(CMidiMeasure& measure)
         return;
     DeleteTempos();
     const int percent = m_chunk.GetFermataPercent();
-    if (m_chunk.GetFermata() == MarkSide::None || percent <= 0 || percent > 0x7F)
+    if (m_chunk.GetFermata() == MarkSide::None || percent <= 0 || percent > kMaxMidiValue)
         return;
     const int start = measure.ScoreDurationToTicks(m_chunk.GetTime());
     const int end =
@@ -400,9 +401,9 @@ void CMidiFermata::Apply(CMidiMeasure& measure)
     const int last = measure.GetStart() + end;
     const int startTempo = tempoAt(first);
     const int endTempo = tempoAt(last);
-    const std::int64_t bpm = 60'000'000 / std::max(startTempo, 1);
-    const int slowBpm = static_cast<int>(std::max<std::int64_t>((bpm * percent + 50) / 100, 1));
-    Place(m_slowDown, first, 60'000'000 / slowBpm);
+    const int bpm = ConvertTempoBpm(startTempo);
+    const int slowBpm = std::max((bpm * percent + 50) / 100, 1);
+    Place(m_slowDown, first, ConvertTempoBpm(slowBpm));
     Place(m_restore, last, endTempo);
 }
 
@@ -426,7 +427,7 @@ void CMidiArpeggio::Apply(CMidiMeasure& measure)
     }
     if (start >= end)
         return;
-    const int spread = (end - start) * m_chunk.GetSpread() / 128;
+    const int spread = (end - start) * m_chunk.GetSpread() / kSpreadUnits;
     const bool downwards = m_chunk.GetDirection() == ArpeggioDirection::Down;
     std::ranges::stable_sort(notes, [downwards](const CMidiNote* first, const CMidiNote* second) {
         return downwards ? first->GetKey() > second->GetKey() : first->GetKey() < second->GetKey();
@@ -501,7 +502,7 @@ void CMidiAccelerando::Apply(CMidiMeasure& measure)
     const CMidiTempo* base = midi.FindTempoAt(start + 1);
     base = base ? base : midi.GetDefaultTempo();
     const int saved = base ? base->GetTempo() : CMidiTempo::kDefaultTempo;
-    const int bpm = 60'000'000 / std::max(saved, 1);
+    const int bpm = ConvertTempoBpm(saved);
     const TBeginEnd percent = m_data.GetValues();
     const int startBpm = percent.begin * bpm / 100;
     const int delta = percent.end * bpm / 100 - startBpm;
@@ -516,7 +517,7 @@ void CMidiAccelerando::Apply(CMidiMeasure& measure)
             break;
         const int tempoBpm =
             std::max(startBpm + static_cast<int>(std::int64_t{time - start} * delta / (span - step)), 1);
-        auto tempo = std::make_unique<CMidiTempo>(midi.NewId(), 60'000'000 / tempoBpm);
+        auto tempo = std::make_unique<CMidiTempo>(midi.NewId(), ConvertTempoBpm(tempoBpm));
         tempo->SetTimes(time - home->GetStart(), time - home->GetStart());
         tempo->SetCreator(this);
         m_tempos.push_back(&home->AddEvent(std::move(tempo)));

@@ -82,6 +82,8 @@ public:
 class CMidiVelocityAsMod final : public CMidiNoteGroup {
 public:
     static constexpr int kModulationController = 1;
+    static constexpr int kLargestWheelValue = 0x3FFF;
+    static constexpr int kMidiValueCount = 128;
 
     CMidiVelocityAsMod(const CDurationChunk& chunk, CMidiMeasure& measure);
     ~CMidiVelocityAsMod() override;
@@ -150,6 +152,9 @@ private:
 // together. A chain over several staves is rolled as one chord.
 class CMidiArpeggio final : public CMidiNoteGroup {
 public:
+    // The spread counts in 128ths of the shortest note.
+    static constexpr int kSpreadUnits = 128;
+
     explicit CMidiArpeggio(const CArpeggioChunk& chunk) : CMidiNoteGroup(MidiGroupKind::Arpeggio), m_chunk(chunk) {}
     void Apply(CMidiMeasure& measure) override;
     void InvalidateMeasure(CMidiMeasure& measure) override;

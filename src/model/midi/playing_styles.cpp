@@ -99,7 +99,8 @@ void CMidiRandomStyle::SetAmounts(int timeAmount, int velocityAmount)
 
 double CMidiRandomStyle::Draw()
 {
-    const double value = static_cast<double>(m_random() % 32768) / 16384.0 - 1;
+    constexpr int kDrawCount = 32768;
+    const double value = static_cast<double>(m_random() % kDrawCount) / (kDrawCount / 2) - 1;
     return value * std::abs(value);
 }
 
@@ -114,7 +115,7 @@ void CMidiRandomStyle::PreApply(CMidiMeasure& measure)
                 if (note->GetPrevTie())
                     continue;
                 const int shift = static_cast<int>(m_timeAmount * Draw());
-                const int change = static_cast<int>(1.27 * m_velocityAmount * Draw());
+                const int change = static_cast<int>(kMaxMidiValue / 100.0 * m_velocityAmount * Draw());
                 // A note stays in its bar, so that the bar can always be built again from its own notes.
                 const int time = note->GetTime() + shift;
                 if (time < 0 || time >= measure.GetLength())

@@ -1,5 +1,6 @@
 #include "ui/playback/playback_feature.h"
 
+#include "exchange/midi/midi_file_writer.h"
 #include "model/midi/midi.h"
 #include "model/score/score_document.h"
 #include "platform/sound/system_ports.h"
@@ -105,10 +106,23 @@ void StopWhenNeededElsewhere(CDocument* document)
             QObject::connect(score, signal, score, &CNotavio4Doc::StopPlayback);
 }
 
+// A score's performance, written for other programs. Of the formats with one extension the first is offered.
+void AddMidiFileTypes(CFileTypes& types)
+{
+    const auto isScore = [](const CDocument& document) { return dynamic_cast<const CNotavio4Doc*>(&document); };
+    for (const TMidiFileFormat& format : {kMidiFormat1, kRiffMidiFormat1}) {
+        const auto write = [format](CDocument& document, const std::filesystem::path& path) {
+            return SaveMidiFile(path, static_cast<CNotavio4Doc&>(document).GetModel().GetMidi(), format);
+        };
+        types.AddWriter({QString(format.title).section(" (", 0, 0), {format.extension}, isScore, write, true});
+    }
+}
+
 } // namespace
 
 void AddPlaybackFeature(CWorkspace& workspace)
 {
+    AddMidiFileTypes(workspace.FileTypes());
     ReplaceMidiPorts(workspace, CreateSystemPorts());
     AddTransportCommands(workspace.Commands());
     AddBarSteps(workspace.Commands());
