@@ -22,13 +22,6 @@ int RoundByDigits(double value)
     return static_cast<int>(DropLastDigit(DropLastDigit(value * 100.0)));
 }
 
-int CPictureInterface::GetPixel(int x, int y) const
-{
-    if (!m_image || x < 0 || y < 0 || x >= m_window.Width() || y >= m_window.Height())
-        return kOutside;
-    return m_image->GetPixel(m_window.left + x, m_window.top + y) ? 1 : 0;
-}
-
 int CPictureInterface::GetWidth() const
 {
     return std::max(1, m_window.Width() - 1);

@@ -3,13 +3,12 @@
 #pragma once
 
 #include "base/geometry.h"
+#include "images/image.h"
 
 #include <array>
 #include <cstdint>
 
 namespace notavio {
-
-class CImage;
 
 constexpr int kGridSize = 64;
 
@@ -25,7 +24,13 @@ public:
     static constexpr int kOutside = -1;
 
     // Relative to the window: 1 for ink, 0 for paper, kOutside beyond the window.
-    int GetPixel(int x, int y) const;
+    // Inline, as the glyph readers call it for every pixel they look at.
+    int GetPixel(int x, int y) const
+    {
+        if (!m_image || x < 0 || y < 0 || x >= m_window.Width() || y >= m_window.Height())
+            return kOutside;
+        return m_image->GetPixel(m_window.left + x, m_window.top + y) ? 1 : 0;
+    }
 
     // The distance from the first to the last column or row, so one less than their number, but at least 1.
     int GetWidth() const;

@@ -5,7 +5,11 @@
 #include "recognition/notes/stave_params.h"
 #include "recognition/page/page_state.h"
 
+#include <cstring>
 #include <deque>
+#include <map>
+#include <optional>
+#include <tuple>
 
 namespace notavio {
 namespace {
@@ -20,17 +24,25 @@ TComponents FindComponents(const CRunLengthImage& runs, const TRect& region, int
     const int height = region.Height();
     std::vector<uint8_t> mask(static_cast<size_t>(width) * height);
     const auto at = [&](int x, int y) -> uint8_t& { return mask[static_cast<size_t>(y) * width + x]; };
-    for (int y = 0; y < height; ++y)
-        for (const TInkRun run : runs.GetRowRecord(region.top + y))
-            for (int x = std::max(0, run.start - region.left); x < std::min(run.end - region.left, width - 1); ++x)
-                at(x, y) = 1;
+    for (int y = 0; y < height; ++y) {
+        for (const TInkRun run : runs.GetRowRecord(region.top + y)) {
+            const int from = std::max(0, run.start - region.left);
+            const int to = std::min(run.end - region.left, width - 1);
+            if (from < to)
+                std::fill(&at(from, y), &at(to, y), uint8_t{1});
+        }
+    }
 
     TComponents components;
     std::deque<TPoint> queue;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            if (!at(x, y))
-                continue;
+            // Most of the region is paper: skip to its next ink at once.
+            const auto* row = &at(0, y);
+            const auto* ink = static_cast<const uint8_t*>(std::memchr(row + x, 1, width - x));
+            if (!ink)
+                break;
+            x = static_cast<int>(ink - row);
             TRect box{x, y, x + 1, y + 1};
             at(x, y) = 0;
             queue.push_back({x, y});
@@ -64,16 +76,29 @@ bool Continues(const TRect& last, const TRect& next, int spacing)
            std::abs(last.top - next.top) < last.Height() && gap > 0 && gap < 2 * spacing && gap < 3 * next.Width();
 }
 
+// Each component joins the first group that it continues. When the components come in the order of their tops, as
+// FindComponents gives them, a group whose last dash lies a whole dash height above the latest component can take no
+// more, and is no longer asked; a noisy page has thousands of specks.
 std::vector<TComponents> GroupComponents(const TComponents& components, int spacing)
 {
+    const bool topsInOrder = std::ranges::is_sorted(components, {}, &TRect::top);
     std::vector<TComponents> groups;
+    std::vector<size_t> open; // Of the groups that may still grow, in the order they were opened.
     for (const TRect& component : components) {
+        if (topsInOrder) {
+            std::erase_if(open, [&](size_t index) {
+                const TRect& last = groups[index].back();
+                return component.top - last.top >= last.Height();
+            });
+        }
         const auto group = std::ranges::find_if(
-            groups, [&](const TComponents& candidate) { return Continues(candidate.back(), component, spacing); });
-        if (group != groups.end())
-            group->push_back(component);
-        else
+            open, [&](size_t index) { return Continues(groups[index].back(), component, spacing); });
+        if (group != open.end()) {
+            groups[*group].push_back(component);
+        } else {
+            open.push_back(groups.size());
             groups.push_back({component});
+        }
     }
     std::erase_if(groups, [](const TComponents& group) { return group.size() < 2; });
     return groups;
@@ -97,11 +122,37 @@ int FindHook(const CRunLengthImage& runs, const TComponents& group, int spacing)
     return hasBelow ? 1 : hasAbove ? -1 : 0;
 }
 
+// What the text recogniser found at the start of a line: the box of its first "8" or "g", if any, by the window it
+// read. The space below one staff is also the space above the next, so their searches meet the same lines.
+class COctaveSignReadings {
+public:
+    const std::optional<TRect>& Read(const CImage& image, const TRect& window)
+    {
+        const auto key = std::tuple(window.left, window.top, window.right, window.bottom);
+        if (const auto known = m_readings.find(key); known != m_readings.end())
+            return known->second;
+        CTextRecognizer reader;
+        reader.RecognizeRegion(image, window);
+        std::optional<TRect> sign;
+        for (const COcrItem& character : reader.GetCharacters()) {
+            if (!character.text.empty() && (character.text.front() == '8' || character.text.front() == 'g')) {
+                sign = character.rect;
+                break;
+            }
+        }
+        return m_readings.emplace(key, sign).first->second;
+    }
+
+private:
+    std::map<std::tuple<int, int, int, int>, std::optional<TRect>> m_readings;
+};
+
 class COctaveLineSearch {
 public:
-    COctaveLineSearch(TPageState& page, int staff)
+    COctaveLineSearch(TPageState& page, int staff, COctaveSignReadings& readings)
         : m_page(page),
           m_staff(staff),
+          m_readings(readings),
           m_params(page.locator->GetStaffStems(staff).params),
           m_lines(*m_params.staff),
           m_spacing(m_lines.lineSpacing),
@@ -116,6 +167,7 @@ private:
 
     TPageState& m_page;
     const int m_staff;
+    COctaveSignReadings& m_readings;
     const TStaveParams& m_params;
     const TStaffLines& m_lines;
     const int m_spacing;
@@ -153,16 +205,10 @@ void COctaveLineSearch::Search(const TRect& region)
         TRect window{first.left - 6 * m_ink, first.top - 3 * m_ink, first.left + 3 * m_ink, first.bottom + 3 * m_ink};
         if (!m_page.runs.ClipToPage(window))
             continue;
-        CTextRecognizer reader;
-        reader.RecognizeRegion(m_page.image, window);
-        for (const COcrItem& character : reader.GetCharacters()) {
-            if (character.text.empty() || (character.text.front() != '8' && character.text.front() != 'g'))
-                continue;
-            const TRect rect{character.rect.left, character.rect.top, group.back().right - m_spacing,
-                             character.rect.bottom};
+        if (const std::optional<TRect>& sign = m_readings.Read(m_page.image, window)) {
+            const TRect rect{sign->left, sign->top, group.back().right - m_spacing, sign->bottom};
             m_page.locator->octaveLines.Items().push_back(
                 {m_staff, rect, group, FindHook(m_page.runs, group, m_spacing)});
-            break;
         }
     }
 }
@@ -204,10 +250,11 @@ void FilterLines(TPageState& page)
 
 void FindOctaveLines(TPageState& page)
 {
+    COctaveSignReadings readings;
     for (int staff = 0; staff < page.StaffCount(); ++staff) {
         try {
             if (page.locator->GetStaffStems(staff).params.IsValid())
-                COctaveLineSearch(page, staff).Run();
+                COctaveLineSearch(page, staff, readings).Run();
         } catch (const CLocExc&) {
             // A staff without a table has no lines of its own.
         }
