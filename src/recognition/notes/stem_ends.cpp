@@ -9,7 +9,7 @@ namespace notavio {
 
 namespace {
 
-constexpr int kMinStubRows = 4;
+constexpr int kMinOverhangRows = 4;
 constexpr int kMinProbeSize = 4;
 constexpr int kProbeBands = 21;
 constexpr int kMaxExtraLines = 4;
@@ -153,8 +153,8 @@ bool CLocStem::MeasureEnds(TStaveParams& params)
             // The stroke may have been joined to something beyond the beam.
             const int otherEnd = end == StemEnd::Top ? stroke.bottom : stroke.top;
             const auto gap = FindStemBreak(params.Runs(), rect, tip, otherEnd, BreakKind::Clean);
-            const int stub = gap ? (gap->lastRow - tip) * inward : 0;
-            if (stub >= kMinStubRows && stub < stroke.Height() / 3)
+            const int overhang = gap ? (gap->lastRow - tip) * inward : 0;
+            if (overhang >= kMinOverhangRows && overhang < stroke.Height() / 3)
                 piece = FindPieceAt(rect, gap->lastRow, inward, params);
             if (piece)
                 EndRow(rect, end) = gap->lastRow;
