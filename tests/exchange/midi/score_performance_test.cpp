@@ -51,7 +51,8 @@ TPerformance Perform(TByteSpan file)
         for (const CMidiMeasure* measure : track->GetMeasures()) {
             for (const auto& event : measure->GetEvents()) {
                 if (const auto* note = dynamic_cast<const CMidiNote*>(event.get()))
-                    played.notes.push_back({note->GetAbsTime(), note->GetDuration(), note->GetKey(), note->GetVelocity()});
+                    played.notes.push_back(
+                        {note->GetAbsTime(), note->GetDuration(), note->GetKey(), note->GetVelocity()});
                 else if (const auto* control = dynamic_cast<const CMidiControlEvent*>(event.get());
                          control && control->GetController() == 64)
                     played.pedal.emplace_back(control->GetAbsTime(), control->GetValue());
@@ -183,9 +184,7 @@ const std::vector<TSymbolCase>& SymbolCases()
              EXPECT_THAT(marked.Keys(), testing::ElementsAre(72, 71, 72, 74, 72));
          }},
         {"tremolo", "treble e5/4 r/4 r/2",
-         [](CTestScore& test) {
-             Mark(test, 0, 0, [](CStemArticulations& m) { m.Set(Articulation::Tremolo1, true); });
-         },
+         [](CTestScore& test) { Mark(test, 0, 0, [](CStemArticulations& m) { m.Set(Articulation::Tremolo1, true); }); },
          [](const TPerformance& plain, const TPerformance& marked) {
              EXPECT_THAT(marked.Keys(), testing::ElementsAre(76, 76));
              EXPECT_EQ(marked.notes[1].time, plain.notes[0].duration / 2);
