@@ -573,8 +573,16 @@ void CMidiScoreFollower::OnSoundChanged(const TSoundChanges& changes)
         AttachSpannerGroups(*system);
     for (CMidiSystem* system : systems) {
         for (CMidiSystem* neighbour : {system->GetPrev(), system->GetNext()}) {
-            if (neighbour && std::ranges::find(systems, neighbour) == systems.end())
-                RelinkTies(*neighbour);
+            if (!neighbour || std::ranges::find(systems, neighbour) != systems.end())
+                continue;
+            RelinkTies(*neighbour);
+            // A note of the bar before may go on into the rebuilt one, as a piece that its group must make again.
+            if (neighbour == system->GetPrev()) {
+                for (int track = 1; track < neighbour->GetMeasureSlotCount(); ++track) {
+                    if (CMidiMeasure* measure = neighbour->GetMeasureAt(track))
+                        measure->Invalidate(false);
+                }
+            }
         }
     }
     m_midi.SyncPending(true);

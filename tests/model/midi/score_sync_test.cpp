@@ -213,6 +213,26 @@ TEST(ScoreToMidi, AnEditRebuildsItsMeasuresAndUndoRestoresThem)
     EXPECT_EQ(Describe(reopened.GetMidi()), after);
 }
 
+// Puts an articulation or an ornament on a stem picked at random.
+void MarkAStem(CTestScore& test, std::mt19937& random)
+{
+    const std::vector<CStemChunk*> stems = test.All<CStemChunk>();
+    if (stems.empty())
+        return;
+    CStemChunk& stem = *stems[random() % stems.size()];
+    CStemArticulations marks = stem.GetArticulations();
+    switch (random() % 6) {
+    case 0: marks.staccato = MarkSide::Above, marks.staccatoLength = {50}; break;
+    case 1: marks.accent = MarkSide::Above, marks.accentExtraVelocity = {20}; break;
+    case 2: marks.tenuto = MarkSide::Below, marks.tenutoExtraLength = {50}; break;
+    case 3: marks.Set(Articulation::InvertedMordent, true); break;
+    case 4: marks.Set(Articulation::Turn, true); break;
+    default: marks.Set(Articulation::Tremolo1, true); break;
+    }
+    const CUndoGroup group(test.GetTransaction(), "Mark");
+    stem.ReplaceArticulations(test.GetTransaction(), marks);
+}
+
 TEST(ScoreToMidi, FollowsRandomEditsAsIfBuiltAfreshAndUndoesThemAll)
 {
     for (unsigned seed = 0; seed < 40; ++seed) {
@@ -229,8 +249,11 @@ TEST(ScoreToMidi, FollowsRandomEditsAsIfBuiltAfreshAndUndoesThemAll)
         CPedalChunk::Create(edit, test.Measure(2), PedalKind::Press, test.Event(2, 1).GetPosition());
         test.FlushChanges();
         CRandomEditor editor(test, seed);
+        std::mt19937 random(seed);
         for (int step = 1; step <= 100; ++step) {
             editor.EditOnce();
+            if (step % 7 == 0)
+                MarkAStem(test, random);
             if (step % 5 != 0)
                 continue;
             test.FlushChanges();
