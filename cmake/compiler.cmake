@@ -26,6 +26,23 @@ if(NOTAVIO_SANITIZERS)
     add_link_options(-fsanitize=${NOTAVIO_SANITIZERS})
     # For whatever runs a sanitised program: the tests, and the tools that make files during the build.
     set(NOTAVIO_SANITIZER_ENVIRONMENT LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/leak_suppressions.txt)
+    if(NOTAVIO_SANITIZERS MATCHES "address")
+        # Programs carry the same list, so that they also run clean where nobody sets LSAN_OPTIONS.
+        set(suppressions ${PROJECT_SOURCE_DIR}/cmake/leak_suppressions.txt)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${suppressions})
+        file(READ ${suppressions} suppressions)
+        set(NOTAVIO_LEAK_SUPPRESSIONS ${PROJECT_BINARY_DIR}/leak_suppressions.cpp)
+        file(CONFIGURE OUTPUT ${NOTAVIO_LEAK_SUPPRESSIONS} CONTENT
+             "extern \"C\" const char* __lsan_default_suppressions()\n{\n    return R\"(${suppressions})\";\n}\n")
+    endif()
+endif()
+
+if(NOTAVIO_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "The fuzz targets need clang, which has libFuzzer built in.")
+    endif()
+    # Everything reports the branches it takes, so that the fuzzer can steer by them.
+    add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 find_program(CCACHE_PROGRAM ccache)

@@ -15,8 +15,9 @@ namespace {
 constexpr int kRenderDpi = 350;
 constexpr double kPointsPerInch = 72;
 
-// The renderer does one thing at a time anyway. Holding this a little longer keeps the memory down to one page of
-// 32-bit pixels, however many workers there are.
+// The renderer does one thing at a time anyway, and its state is shared by all documents, so every call that reaches
+// it, opening and closing a document included, holds this lock of ours rather than rely on Qt's. Holding it a little
+// longer while rendering keeps the memory down to one page of 32-bit pixels, however many workers there are.
 std::mutex g_renderMutex;
 
 // Rendered pages are transparent wherever nothing is printed.
@@ -40,20 +41,34 @@ CGreyImage LayOnWhite(const QImage& rendered)
 
 class CPdfFile : public IPageFile {
 public:
+    CPdfFile() = default;
+    CPdfFile(const CPdfFile&) = delete;
+    CPdfFile& operator=(const CPdfFile&) = delete;
+    ~CPdfFile() override
+    {
+        const std::lock_guard lock(g_renderMutex);
+        m_document.close();
+    }
+
     QPdfDocument::Error Load(const std::filesystem::path& path)
     {
+        const std::lock_guard lock(g_renderMutex);
         return m_document.load(QString::fromStdString(path.string()));
     }
 
-    int GetPageCount() const override { return m_document.pageCount(); }
+    int GetPageCount() const override
+    {
+        const std::lock_guard lock(g_renderMutex);
+        return m_document.pageCount();
+    }
 
     CResult<DibImage> ReadPage(int number) override
     {
+        const std::lock_guard lock(g_renderMutex);
         const QSizeF size = m_document.pagePointSize(number - 1) * kRenderDpi / kPointsPerInch;
         if (!IsPlausiblePageSize(std::llround(size.width()), std::llround(size.height())))
             return TError{"The page has no usable size."};
 
-        const std::lock_guard lock(g_renderMutex);
         const QImage rendered = m_document.render(number - 1, size.toSize());
         if (rendered.isNull())
             return TError{"The page is damaged."};

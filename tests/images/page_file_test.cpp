@@ -59,6 +59,22 @@ TEST_F(PageFiles, TiffPagesComeBackBitForBit)
         EXPECT_THAT(LoadImagePage(m_path, number).Error().message, HasSubstr("no such page"));
 }
 
+// Runs longer than any one code of the fax coding, on a printed page and on rows wider than it.
+TEST_F(PageFiles, LongRunsOfGroup4PagesComeBackBitForBit)
+{
+    const CResult<DibImage> printed = LoadImagePage(TestData("pages/jumps.tif"), 1);
+    ASSERT_TRUE(printed);
+    CImage wide(3000, 6);
+    wide.FillRect({0, 1, 3000, 2}, true);
+    wide.FillRect({2999, 3, 3000, 4}, true);
+    wide.FillRect({5, 4, 2900, 6}, true);
+    const std::vector<DibImage> pages{*printed, {wide, {300, 300}}, BilevelPage(33)};
+    ASSERT_TRUE(SaveImages(m_path, pages, TiffCompression::Group4));
+    ASSERT_EQ(*GetImageFilePageCount(m_path), 3);
+    for (int number = 1; number <= 3; ++number)
+        EXPECT_EQ(*LoadImagePage(m_path, number), pages[number - 1]) << number;
+}
+
 TEST_F(PageFiles, BmpPagesComeBackBitForBit)
 {
     for (const DibImage& page : PagesOfEveryDepth()) {

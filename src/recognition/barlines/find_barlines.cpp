@@ -18,12 +18,12 @@ int MeasureLineInk(const TPageState& page, const TStaffLines& staff)
 void FindSystemStrokes(TPageState& page, TStaffRange system)
 {
     ConfirmSystemBarlines(page, system);
-    if (!page.staves[system.first].barlinesConfirmed) {
-        for (int index = system.first; index < system.end; ++index)
-            FindStaffBarlines(page, index);
-        AlignSystemBarlines(page, system);
-        ClassifyBarlineWidths(page, system);
-    }
+    // Where the pieces in the gaps have settled the barlines, the staves are searched all the same: a barline that
+    // leaves the gaps open, as the double one before a new key often does, shows in the staves alone.
+    for (int index = system.first; index < system.end; ++index)
+        FindStaffBarlines(page, index);
+    AlignSystemBarlines(page, system);
+    ClassifyBarlineWidths(page, system);
     for (int index = system.first; index < system.end; ++index)
         FindDoubleBarlines(page, index);
     AlignSystemBarlines(page, system); // Now the staves vote on the dots.

@@ -98,8 +98,15 @@ private:
         if (fromStart < 2 * m_unit && stroke.Width() >= 4 * m_unit)
             return kBarlineThick;
         const TRect box = TRect{stroke.left, m_top, stroke.right, m_bottom}.Inflated(m_unit, m_unit);
-        const TTracedLine line = TraceVerticalLine(m_page, box, m_spacing / 2);
-        return line.end.y - line.start.y < m_bottom - m_top - m_spacing / 2 ? kBarlineNone : stroke.kind;
+        return CrossesStaff(TraceVerticalLine(m_page, box, m_spacing / 2)) ? stroke.kind : kBarlineNone;
+    }
+
+    // A stem can be as long as the staff is high, but it ends in a space, about half a space short of the outer
+    // line, and its head stands beyond the other end; a barline reaches both outer lines.
+    bool CrossesStaff(const TTracedLine& line) const
+    {
+        return line.end.y - line.start.y >= m_bottom - m_top - m_spacing / 2 && line.start.y <= m_top + m_unit &&
+               line.end.y >= m_bottom - m_unit;
     }
 
     // The last barline of a staff may join it to its neighbours.

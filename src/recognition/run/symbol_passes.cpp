@@ -5,6 +5,7 @@
 #include "recognition/builder/erase_passes.h"
 #include "recognition/locator/loc_exc.h"
 #include "recognition/locator/symbol_locator.h"
+#include "recognition/marks/jump_signs.h"
 #include "recognition/marks/octave_lines.h"
 #include "recognition/marks/sign_passes.h"
 #include "recognition/notes/multi_rest_detector.h"
@@ -45,6 +46,7 @@ constexpr TPass kPasses[] = {
     OnPage<FindSignatures>,
     ScanSymbols,
     OnEachStaff<FindMultiMeasureRests>,
+    OnEachStaff<FindJumpSignsOnStaff>,
     OnEachStaff<LoadStaffStems>,
     OnPage<ShareCrossStaffStems>,
     OnPage<FindBeams>,

@@ -7,11 +7,15 @@
 
 #include <gmock/gmock.h>
 
+#include <csignal>
 #include <random>
+
+#include <sys/resource.h>
 
 namespace notavio {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::HasSubstr;
 
 constexpr std::size_t kLengthOffset = 4;
@@ -172,6 +176,50 @@ TEST(EnfFile, ReportsAFailedSaveAndACancelledLoad)
     CProgress progress;
     progress.Cancel();
     EXPECT_TRUE(test.LoadENF(folder / "score.enf", &progress).Error().cancelled);
+}
+
+// A save that the disk cannot hold fails, and one that the system kills halfway stops the program; in both the file
+// keeps the score that was saved before, and no half-written copy is left beside it.
+TEST(EnfFile, AFullDiskOrAKillDuringSaveLeavesTheOldScore)
+{
+    const CTempFolder folder;
+    const fs::path path = folder / "score.enf";
+    CTestScore old({"treble c4 d4"});
+    ASSERT_TRUE(old.SaveENF(path));
+    const std::uintmax_t oldSize = fs::file_size(path);
+    CEverySymbolScore larger;
+    ASSERT_GT(larger.Saved().size(), 2 * oldSize);
+
+    const auto saveWithRoomFor = [&](std::uintmax_t bytes) {
+        rlimit usual{};
+        getrlimit(RLIMIT_FSIZE, &usual);
+        const rlimit tight{bytes, usual.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &tight);
+        const CStatus status = larger.SaveENF(path);
+        setrlimit(RLIMIT_FSIZE, &usual);
+        return status;
+    };
+    const auto expectOldScore = [&] {
+        CTestScore reopened;
+        ASSERT_TRUE(reopened.LoadENF(path));
+        EXPECT_TRUE(SameScore(reopened.Saved(), old.Saved()));
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), {}), 1);
+    };
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    larger.SetModified(true);
+    EXPECT_FALSE(saveWithRoomFor(oldSize));
+    EXPECT_TRUE(larger.IsModified());
+    expectOldScore();
+
+    // Without the signal ignored, the kernel ends the process at the write that passes the limit.
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EXIT(saveWithRoomFor(oldSize), testing::KilledBySignal(SIGXFSZ), "");
+    for (const auto& entry : fs::directory_iterator(folder.Path())) {
+        if (entry.path() != path)
+            fs::remove(entry.path()); // the killed process could not tidy up after itself
+    }
+    expectOldScore();
 }
 
 TEST(PartCopy, OfMarkedSymbolsKeepsTheGridAndDropsHalfSpanners)

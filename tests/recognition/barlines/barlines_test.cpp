@@ -1,9 +1,14 @@
+#include "images/gear.h"
 #include "recognition/barlines/find_barlines.h"
 #include "recognition/page/line_tracing.h"
 #include "recognition/page/wavy_line.h"
 #include "recognition/staves/find_staves.h"
 
+#include "tests/support/files.h"
+
 #include <gmock/gmock.h>
+
+#include <utility>
 
 namespace notavio {
 namespace {
@@ -45,6 +50,14 @@ public:
             }
             x += width + 8;
         }
+    }
+
+    // The same in each staff by itself, as some engravers draw a double barline in a system that is otherwise joined.
+    void SeparateBarline(int x, std::string_view signs)
+    {
+        const bool joined = std::exchange(m_joined, false);
+        Barline(x, signs);
+        m_joined = joined;
     }
 
     // In every staff, a note whose stem spans the staff just as a barline does.
@@ -99,6 +112,22 @@ TEST(Barlines, EveryTypeIsReadAndStemsAreNot)
     }
 }
 
+TEST(Barlines, ABarlineThatLeavesTheGapsOpenIsFoundInAJoinedSystem)
+{
+    CDrawnSystem drawn(3, true);
+    for (int x = 570; x < 2000; x += 270)
+        drawn.Barline(x, "|");
+    drawn.SeparateBarline(2100, "||");
+    drawn.Barline(kRight - 3, "|");
+
+    const std::unique_ptr<TPageState> page = drawn.Recognize();
+    ASSERT_EQ(page->systemBarlines.size(), 1u);
+    std::vector<BarlineType> types;
+    std::ranges::transform(page->systemBarlines[0], std::back_inserter(types), &TSystemBarline::type);
+    EXPECT_THAT(types, ElementsAre(Single, Single, Single, Single, Single, Single, Double, Single));
+    EXPECT_NEAR(page->systemBarlines[0][6].x, 2100, 1);
+}
+
 TEST(Barlines, ADenseStaffKeepsItsLateBarlines)
 {
     CDrawnSystem drawn(1, false);
@@ -117,6 +146,23 @@ TEST(Barlines, ABracketIsNoBarline)
     EXPECT_EQ(page->systemBarlines.at(0).size(), 1u);
     EXPECT_TRUE(page->staves[0].bracket.below);
     EXPECT_FALSE(page->staves[0].brace.below);
+}
+
+// Half notes on the top line and in the bottom space, whose stems are about as long as the staff is high, stand
+// beside the barlines of an engraved staff.
+TEST(Barlines, AStemAsLongAsTheStaffIsHighIsNoBarline)
+{
+    CGear holder;
+    ASSERT_TRUE(holder.LoadPage(TestData("pages/long_stems.tif"), 1));
+    const auto page = std::make_unique<TPageState>(holder.GetImage(), holder.GetResolution().Mean());
+    ASSERT_TRUE(FindStaves(*page));
+    FindBarlines(*page);
+
+    ASSERT_EQ(page->systemBarlines.size(), 1u);
+    const std::vector<TSystemBarline>& barlines = page->systemBarlines[0];
+    ASSERT_EQ(barlines.size(), 6u);
+    for (std::size_t index = 1; index < barlines.size(); ++index) // The bars are all of one width.
+        EXPECT_GT(barlines[index].x - barlines[index - 1].x, 300);
 }
 
 TEST(LineTracing, FollowsASlantingLineOutOfTheWindowAndOverOneGap)

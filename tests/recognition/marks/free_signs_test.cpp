@@ -2,8 +2,11 @@
 // the located signs.
 #include "base/progress.h"
 #include "images/gear.h"
+#include "ocr/classifiers/linear_glyph_classifier.h"
 #include "recognition/barlines/find_barlines.h"
 #include "recognition/locator/symbol_locator.h"
+#include "recognition/marks/jump_signs.h"
+#include "recognition/page/staff_zones.h"
 #include "recognition/run/symbol_passes.h"
 #include "recognition/staves/find_staves.h"
 
@@ -19,6 +22,19 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+
+// Staves and barlines only.
+std::unique_ptr<TPageState> AnalysePage(const char* name)
+{
+    CGear holder;
+    if (!holder.LoadPage(TestData(std::string("pages/") + name), 1))
+        return nullptr;
+    auto page = std::make_unique<TPageState>(holder.GetImage(), holder.GetResolution().Mean());
+    if (!FindStaves(*page))
+        return nullptr;
+    FindBarlines(*page);
+    return page;
+}
 
 std::unique_ptr<TPageState> LocatePage(const char* name)
 {
@@ -144,6 +160,90 @@ TEST(FreeSigns, TheSignThatRepeatsABarIsFoundBetweenTheLines)
     EXPECT_GE(signs[0].rect.top, lines.rows[1] - page->staves[0].lineSpacing / 4);
     EXPECT_LE(signs[0].rect.bottom, lines.rows[3] + page->staves[0].lineSpacing / 4);
     EXPECT_EQ(signs[0].value, 0); // Clearly the sign.
+}
+
+TEST(FreeSigns, SegnoAndCodaAreFoundAboveTheBarsTheyOpen)
+{
+    const auto page = LocatePage("jumps.tif");
+    ASSERT_TRUE(page);
+    const std::vector<TLocMgrData>& signs = page->locator->jumps.Items();
+    EXPECT_THAT(ValuesOnStaff(signs, 0), ElementsAre(CLocMgrJumps::kSegno, CLocMgrJumps::kCoda));
+    const std::vector<TBarlineRec>& barlines = page->barlines[0].records;
+    for (const TLocMgrData& sign : signs) {
+        EXPECT_LE(sign.rect.bottom, page->staves[0].GetLinesAt(sign.rect.left).rows[0]);
+        // Each stands over the barline that opens its bar.
+        EXPECT_TRUE(std::ranges::any_of(barlines, [&](const TBarlineRec& barline) {
+            return std::abs((barline.left + barline.right) / 2 - sign.rect.Center().x) <
+                   2 * page->staves[0].lineSpacing;
+        }));
+    }
+}
+
+TEST(FreeSigns, AJumpSignGivesWayOnlyToABiggerOne)
+{
+    const auto page = AnalysePage("jumps.tif");
+    ASSERT_TRUE(page);
+    FindJumpSignsOnStaff(*page, 0);
+    CLocMgrJumps& jumps = page->locator->jumps;
+    ASSERT_EQ(jumps.GetCount(), 2);
+    const TRect segno = jumps.GetItem(0).rect;
+
+    TRect bigger = segno;
+    bigger.left -= 5;
+    jumps.RemoveAll();
+    jumps.Add(0, bigger, 'X');
+    FindJumpSignsOnStaff(*page, 0);
+    EXPECT_THAT(ValuesOnStaff(jumps.Items(), 0), ElementsAre('X', CLocMgrJumps::kCoda));
+
+    jumps.RemoveAll();
+    jumps.Add(0, {segno.left + 2, segno.top + 2, segno.left + 6, segno.top + 6}, 'X');
+    FindJumpSignsOnStaff(*page, 0);
+    EXPECT_THAT(ValuesOnStaff(jumps.Items(), 0), ElementsAre(CLocMgrJumps::kSegno, CLocMgrJumps::kCoda));
+}
+
+TEST(FreeSigns, TheJumpSignSearchNeverGoesBackLeft)
+{
+    const auto page = AnalysePage("jumps.tif");
+    ASSERT_TRUE(page);
+    FindJumpSignsOnStaff(*page, 0);
+    const TRect segno = page->locator->jumps.GetItem(0).rect;
+    page->locator->jumps.RemoveAll();
+    for (const TStaffZones& zones : ListMeasureZones(*page, 0)) {
+        int searchedTo = std::max(segno.right, 0); // As if a sign had already been tested up to there.
+        FindJumpSigns(*page, 0, zones.above, searchedTo);
+    }
+    EXPECT_THAT(ValuesOnStaff(page->locator->jumps.Items(), 0), ElementsAre(CLocMgrJumps::kCoda));
+}
+
+TEST(FreeSigns, ACodaNeedsItsStrokeThroughTheMiddle)
+{
+    const auto page = AnalysePage("jumps.tif");
+    ASSERT_TRUE(page);
+    FindJumpSignsOnStaff(*page, 0);
+    ASSERT_EQ(page->locator->jumps.GetCount(), 2);
+    const TRect coda = page->locator->jumps.GetItem(1).rect;
+    page->locator->jumps.RemoveAll();
+
+    // Without the middle columns the sign still looks like a coda, but it is no longer one stroke through a ring.
+    const TPoint centre = coda.Center();
+    page->image.FillRect({centre.x - 4, coda.top, centre.x + 4, coda.bottom}, false);
+    page->runs.Rebuild(page->image);
+    ASSERT_EQ(CJumpSignClassifier().Classify(page->image.Crop(coda)), CJumpSignClassifier::kCoda);
+    int searchedTo = 0;
+    FindJumpSign(*page, 0, coda, searchedTo);
+    EXPECT_THAT(page->locator->jumps.Items(), IsEmpty());
+    EXPECT_EQ(searchedTo, coda.right);
+}
+
+TEST(FreeSigns, NoJumpSignsWhereNoneArePrinted)
+{
+    for (const char* name : {"notes_only.tif", "repeats.tif", "rhythm.tif", "dynamics.tif", "marks.tif",
+                             "signatures.tif", "multirest.tif", "octaves.tif"}) {
+        SCOPED_TRACE(name);
+        const auto page = LocatePage(name);
+        ASSERT_TRUE(page);
+        EXPECT_THAT(page->locator->jumps.Items(), IsEmpty());
+    }
 }
 
 TEST(FreeSigns, APageWithoutThemShowsNone)

@@ -1,7 +1,12 @@
 #include "recognition/run/recog_session.h"
 
+#include "images/gear.h"
 #include "images/rotation.h"
 #include "images/tiff_file.h"
+#include "model/score/enf_file.h"
+#include "model/score/score.h"
+#include "model/score/score_document.h"
+#include "recognition/run/recog_score.h"
 #include "tests/recognition/drawn_page.h"
 #include "tests/support/files.h"
 
@@ -42,11 +47,25 @@ protected:
         ASSERT_TRUE(m_list.AddFile(m_folder / name));
     }
 
-    TRecogResult Recognize(int workers)
+    TRecogResult Recognize(int workers, const TRecogOptions& options = {.readText = false})
     {
         m_questions.clear();
         CWorkerProgress progress(workers);
-        return CRecogSession(m_list, {.readText = false}, *this, progress).Run();
+        return CRecogSession(m_list, options, *this, progress).Run();
+    }
+
+    // The score of all pages as it would be saved.
+    TBytes RecognizeToENF(int workers)
+    {
+        const TRecogOptions options;
+        TRecogResult result = Recognize(workers, options);
+        CScoreDocument document;
+        CProgress merging;
+        std::unique_ptr<CScore> score = MergeIntoScore(result, document, options, merging);
+        if (!score)
+            return {};
+        document.SetScore(std::move(score));
+        return WriteENF(document);
     }
 
     CTempFolder m_folder;
@@ -94,6 +113,35 @@ TEST_F(RecogSession, ASkewedPageIsTurned)
     ASSERT_EQ(result.pages.size(), 1u);
     EXPECT_NEAR(result.pages[0].rotation, -1.5, 0.1);
     EXPECT_THAT(result.pages[0].systemSizes, ElementsAre(2, 2));
+}
+
+TEST_F(RecogSession, AnEngravedPageTurnedByAFewDegreesIsTurnedBack)
+{
+    CGear holder;
+    ASSERT_TRUE(holder.LoadPage(TestData("pages/lines.tif"), 1));
+    AddFile("level.tif", {holder.GetImage()});
+    const TRecogResult level = Recognize(1);
+    ASSERT_EQ(level.pages.size(), 1u);
+    ASSERT_FALSE(level.pages[0].systemSizes.empty());
+
+    for (const double degrees : {2.5, -3.0}) {
+        SCOPED_TRACE(degrees);
+        m_list = CRecogList();
+        AddFile("turned.tif", {ThreeShearRotate(holder.GetImage(), degrees)});
+        const TRecogResult turned = Recognize(1);
+        ASSERT_EQ(turned.pages.size(), 1u);
+        EXPECT_NEAR(turned.pages[0].rotation, -degrees, 0.2);
+        EXPECT_EQ(turned.pages[0].systemSizes, level.pages[0].systemSizes);
+    }
+}
+
+TEST_F(RecogSession, OneWorkerAndEightMakeTheSameScore)
+{
+    for (const char* name : {"jumps.tif", "voices.tif", "lines_on_pages.tif", "dynamics.tif", "arcs.tif"})
+        ASSERT_TRUE(m_list.AddFile(TestData(std::string("pages/") + name)));
+    const TBytes alone = RecognizeToENF(1);
+    ASSERT_FALSE(alone.empty());
+    EXPECT_EQ(RecognizeToENF(8), alone);
 }
 
 TEST_F(RecogSession, AWronglyStatedResolutionIsAskedAboutOnce)
