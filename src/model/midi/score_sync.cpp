@@ -86,22 +86,34 @@ CMidiNote* GetNoteTwin(const CNoteBaseChunk* chunk)
     return chunk ? dynamic_cast<CMidiNote*>(chunk->GetMidiTwin()) : nullptr;
 }
 
-// Ties whatever meets across the two notes' ends, in either direction.
+// Where a note sounds by the score alone, before any group has moved or trimmed it.
+TSpan PlayedSpan(const CNoteBaseChunk* chunk, const CMidiNote& note)
+{
+    const CDurationChunk* stem = chunk ? chunk->GetStem() : nullptr;
+    const CMidiMeasure* measure = note.GetMeasure();
+    return stem && measure ? ConvertSpan(*measure, stem->GetTime(), stem->GetLength(false)) : TSpan{};
+}
+
+// Ties whatever meets across the two notes' ends, in either direction. Whether notes meet is a matter of the score:
+// what the groups did to them last time must neither make nor break a tie.
 void SyncTies(CNoteBaseChunk& chunk, CMidiNote& note)
 {
+    const TSpan own = PlayedSpan(&chunk, note);
     CMidiNote* next = GetNoteTwin(chunk.GetNextTiedNote());
-    if (next &&
-        (next->GetKey() != note.GetKey() ||
-         !MidiNotesMeet(note.GetTime() + note.GetDuration(), note.GetMeasure(), next->GetTime(), next->GetMeasure())))
+    if (next && (next->GetKey() != note.GetKey() ||
+                 !MidiNotesMeet(own.start + own.length, note.GetMeasure(),
+                                PlayedSpan(chunk.GetNextTiedNote(), *next).start, next->GetMeasure())))
         next = nullptr;
     note.SetNextTie(next);
     note.SetNextPiece(nullptr);
 
     CMidiNote* prev = GetNoteTwin(chunk.GetPrevTiedNote());
-    if (prev &&
-        (prev->GetKey() != note.GetKey() ||
-         !MidiNotesMeet(prev->GetTime() + prev->GetDuration(), prev->GetMeasure(), note.GetTime(), note.GetMeasure())))
-        prev = nullptr;
+    if (prev) {
+        const TSpan before = PlayedSpan(chunk.GetPrevTiedNote(), *prev);
+        if (prev->GetKey() != note.GetKey() ||
+            !MidiNotesMeet(before.start + before.length, prev->GetMeasure(), own.start, note.GetMeasure()))
+            prev = nullptr;
+    }
     note.SetPrevTie(prev);
     note.SetPrevPiece(nullptr);
 }
@@ -304,7 +316,9 @@ void RelinkTies(const CMidiSystem& system)
     for (int track = 1; track < system.GetMeasureSlotCount(); ++track) {
         const CMidiMeasure* measure = system.GetMeasureAt(track);
         for (CMidiNote* note : measure ? measure->ListNotes() : std::vector<CMidiNote*>()) {
-            if (auto* chunk = dynamic_cast<CNoteBaseChunk*>(note->GetScoreTwin()))
+            // Only ties of the score are made again: a group's pieces keep their links to the notes they continue.
+            auto* chunk = dynamic_cast<CNoteBaseChunk*>(note->GetScoreTwin());
+            if (chunk && !note->IsGenerated() && (chunk->GetNextTiedNote() || chunk->GetPrevTiedNote()))
                 SyncTies(*chunk, *note);
         }
     }
@@ -559,8 +573,16 @@ void CMidiScoreFollower::OnSoundChanged(const TSoundChanges& changes)
         AttachSpannerGroups(*system);
     for (CMidiSystem* system : systems) {
         for (CMidiSystem* neighbour : {system->GetPrev(), system->GetNext()}) {
-            if (neighbour && std::ranges::find(systems, neighbour) == systems.end())
-                RelinkTies(*neighbour);
+            if (!neighbour || std::ranges::find(systems, neighbour) != systems.end())
+                continue;
+            RelinkTies(*neighbour);
+            // A note of the bar before may go on into the rebuilt one, as a piece that its group must make again.
+            if (neighbour == system->GetPrev()) {
+                for (int track = 1; track < neighbour->GetMeasureSlotCount(); ++track) {
+                    if (CMidiMeasure* measure = neighbour->GetMeasureAt(track))
+                        measure->Invalidate(false);
+                }
+            }
         }
     }
     m_midi.SyncPending(true);

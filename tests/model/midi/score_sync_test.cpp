@@ -20,7 +20,7 @@
 #include "model/symbols/spanners/tempo_chunk.h"
 #include "model/symbols/spanners/tremolo_chunk.h"
 #include "model/symbols/spanners/trill_chunk.h"
-#include "tests/model/notes/note_test_support.h"
+#include "tests/model/notes/random_editor.h"
 
 #include <gmock/gmock.h>
 
@@ -47,9 +47,13 @@ std::string Describe(const CMidi& midi)
                     text << "  " << event->GetName() << " " << event->GetTime() << "/" << event->GetOriginalTime();
                     if (const auto* note = dynamic_cast<const CMidiNote*>(event.get())) {
                         text << " key " << note->GetKey() << " for " << note->GetDuration() << "/"
-                             << note->GetOriginalDuration() << " velocity " << note->GetVelocity() << " voice "
-                             << note->GetNoteVoice() << (note->GetNextTie() ? " tied" : "")
-                             << (note->GetPrevTie() ? " from tie" : "");
+                             << note->GetOriginalDuration() << " velocity " << note->GetVelocity() << "/"
+                             << note->GetVelocity(TimeKind::Original) << " voice " << note->GetNoteVoice()
+                             << (note->GetNextTie() ? " tied" : "") << (note->GetPrevTie() ? " from tie" : "");
+                    } else if (const auto* control = dynamic_cast<const CMidiControlEvent*>(event.get())) {
+                        text << " controller " << control->GetController() << " value " << control->GetValue();
+                    } else if (const auto* tempo = dynamic_cast<const CMidiTempo*>(event.get())) {
+                        text << " bpm " << tempo->GetBpm();
                     }
                     text << "\n";
                 }
@@ -209,35 +213,59 @@ TEST(ScoreToMidi, AnEditRebuildsItsMeasuresAndUndoRestoresThem)
     EXPECT_EQ(Describe(reopened.GetMidi()), after);
 }
 
-TEST(ScoreToMidi, FollowsRandomEditsAsIfBuiltAfresh)
+// Puts an articulation or an ornament on a stem picked at random.
+void MarkAStem(CTestScore& test, std::mt19937& random)
 {
-    for (unsigned seed = 0; seed < 12; ++seed) {
-        CTestScore test(
-            {"treble key:2 3/4 c5/8 d5 e5+g5/4 f5/4 | c5/2. | e5/4 g5 c6", "bass c3/2. | r/2. | c3/4 e3 g3"});
+    const std::vector<CStemChunk*> stems = test.All<CStemChunk>();
+    if (stems.empty())
+        return;
+    CStemChunk& stem = *stems[random() % stems.size()];
+    CStemArticulations marks = stem.GetArticulations();
+    switch (random() % 6) {
+    case 0: marks.staccato = MarkSide::Above, marks.staccatoLength = {50}; break;
+    case 1: marks.accent = MarkSide::Above, marks.accentExtraVelocity = {20}; break;
+    case 2: marks.tenuto = MarkSide::Below, marks.tenutoExtraLength = {50}; break;
+    case 3: marks.Set(Articulation::InvertedMordent, true); break;
+    case 4: marks.Set(Articulation::Turn, true); break;
+    default: marks.Set(Articulation::Tremolo1, true); break;
+    }
+    const CUndoGroup group(test.GetTransaction(), "Mark");
+    stem.ReplaceArticulations(test.GetTransaction(), marks);
+}
+
+TEST(ScoreToMidi, FollowsRandomEditsAsIfBuiltAfreshAndUndoesThemAll)
+{
+    for (unsigned seed = 0; seed < 40; ++seed) {
+        CTestScore test({"treble key:2 4/4 c5/8 d5 e5+g5/4 f5/2 v2 a4/2 r | c5/1 | e5/4 g5 c6 r",
+                         "bass c3/4 e3 g3/2 | r/1 | c3/4 e3 g3 c4"});
         CUndoTransaction& edit = test.GetTransaction();
+        const std::string start = Describe(test.GetMidi());
+        // Signs across the barlines, so that their groups are played anew as their notes change.
+        CHairpinChunkData::Create(edit, test.Measure(0), test.Event(0, 1).GetPosition(), test.Measure(1),
+                                  test.Event(1, 0).GetPosition(), DynamicsChange::Crescendo)
+            ->ChangeVelocities(edit, 40, 100);
+        CSlurChunkData::Create(edit, test.Measure(1, 1), test.Event(1, 0, 1).GetPosition(), test.Measure(2, 1),
+                               test.Event(2, 2, 1).GetPosition());
+        CPedalChunk::Create(edit, test.Measure(2), PedalKind::Press, test.Event(2, 1).GetPosition());
+        test.FlushChanges();
+        CRandomEditor editor(test, seed);
         std::mt19937 random(seed);
-        const auto below = [&](int limit) { return static_cast<int>(random() % unsigned(limit)); };
-        for (int step = 0; step < 60; ++step, test.FlushChanges()) {
-            const std::vector<CStemChunk*> stems = test.All<CStemChunk>();
-            if (stems.empty())
-                break;
-            const CUndoGroup group(edit, "Edit");
-            CStemChunk& stem = *stems[below(int(stems.size()))];
-            CVerticalEventChunk& event = *stem.GetVerticalEvent();
-            switch (below(6)) {
-            case 0: stem.GetFirstNote()->SetKey(edit, 50 + below(30)); break;
-            case 1: stem.ChangeDurationCode(edit, NoteValueOfCode(2 + below(5))); break;
-            case 2: stem.TieAll(edit, false); break;
-            case 3: event.ChangeGrace(edit, !event.IsGrace()); break;
-            case 4: stem.ChangeDots(edit, below(2)); break;
-            default: stem.SetVoice(edit, below(kVoiceCount)); break;
-            }
+        for (int step = 1; step <= 100; ++step) {
+            editor.EditOnce();
+            if (step % 7 == 0)
+                MarkAStem(test, random);
+            if (step % 5 != 0)
+                continue;
+            test.FlushChanges();
+            CTestScore reopened;
+            ASSERT_TRUE(reopened.Open(test.Saved())) << seed;
+            ASSERT_EQ(Describe(test.GetMidi()), Describe(reopened.GetMidi())) << "seed " << seed << " step " << step;
+        }
+        EXPECT_NE(Describe(test.GetMidi()), start) << seed;
+        while (test.Undo()) {
         }
         test.FlushChanges();
-
-        CTestScore reopened;
-        ASSERT_TRUE(reopened.Open(test.Saved())) << seed;
-        EXPECT_EQ(Describe(test.GetMidi()), Describe(reopened.GetMidi())) << seed;
+        EXPECT_EQ(Describe(test.GetMidi()), start) << seed;
     }
 }
 
