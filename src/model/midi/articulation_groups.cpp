@@ -9,6 +9,7 @@
 #include "model/midi/midi_measure.h"
 #include "model/midi/midi_note.h"
 #include "model/midi/midi_part.h"
+#include "model/midi/midi_system.h"
 #include "model/midi/midi_track.h"
 #include "model/midi/score_sync.h"
 #include "model/score/measure.h"
@@ -377,34 +378,72 @@ void CMidiFermata::Place(CMidiTempo*& own, int time, int microseconds)
     own = &measure->AddEvent(std::move(tempo));
 }
 
+bool CMidiFermata::GetSpan(int& start, int& end) const
+{
+    const int percent = m_chunk.GetFermataPercent();
+    if (m_chunk.GetFermata() == MarkSide::None || percent <= 0 || percent > kMaxMidiValue)
+        return false;
+    const int begin = m_measure.ScoreDurationToTicks(m_chunk.GetTime());
+    const int finish =
+        std::min(m_measure.ScoreDurationToTicks(m_chunk.GetTime() + m_chunk.GetLength(false)), m_measure.GetLength());
+    if (finish <= begin)
+        return false;
+    start = m_measure.GetStart() + begin;
+    end = m_measure.GetStart() + finish;
+    return true;
+}
+
+int CMidiFermata::TempoInForce(int time) const
+{
+    // What other fermatas have put in stays out, so that the result does not hang on which of them played first.
+    const CMidiTrack* conductor = m_measure.GetTrack().GetPart().GetFirstTrack();
+    const CMidiTrackEvent* event = conductor ? conductor->FindEventBefore(time + 1, CMidiTempo::kKind) : nullptr;
+    while (event && dynamic_cast<const CMidiFermata*>(event->GetCreator()))
+        event = conductor->FindPrevEvent(event, CMidiTempo::kKind);
+    const CMidiTempo* tempo = event ? static_cast<const CMidiTempo*>(event) : m_measure.GetMidi().GetDefaultTempo();
+    return tempo ? tempo->GetTempo() : CMidiTempo::kDefaultTempo;
+}
+
+int CMidiFermata::GetSlowBpm(int start) const
+{
+    const int bpm = ConvertTempoBpm(TempoInForce(start));
+    return std::max((bpm * m_chunk.GetFermataPercent() + 50) / 100, 1);
+}
+
 void CMidiFermata::Apply(CMidiMeasure& measure)
 {
     if (&measure != &m_measure)
         return;
     DeleteTempos();
-    const int percent = m_chunk.GetFermataPercent();
-    if (m_chunk.GetFermata() == MarkSide::None || percent <= 0 || percent > kMaxMidiValue)
+    int first = 0;
+    int last = 0;
+    if (!GetSpan(first, last))
         return;
-    const int start = measure.ScoreDurationToTicks(m_chunk.GetTime());
-    const int end =
-        std::min(measure.ScoreDurationToTicks(m_chunk.GetTime() + m_chunk.GetLength(false)), measure.GetLength());
-    if (end <= start)
-        return;
+    const int slowBpm = GetSlowBpm(first);
+    int restore = TempoInForce(last);
+    const int restoreBpm = ConvertTempoBpm(restore);
 
-    const CMidi& midi = measure.GetMidi();
-    const auto tempoAt = [&](int time) {
-        const CMidiTempo* tempo = midi.FindTempoAt(time + 1);
-        tempo = tempo ? tempo : midi.GetDefaultTempo();
-        return tempo ? tempo->GetTempo() : CMidiTempo::kDefaultTempo;
-    };
-    const int first = measure.GetStart() + start;
-    const int last = measure.GetStart() + end;
-    const int startTempo = tempoAt(first);
-    const int endTempo = tempoAt(last);
-    const int bpm = ConvertTempoBpm(startTempo);
-    const int slowBpm = std::max((bpm * percent + 50) / 100, 1);
+    // Where another fermata of the bar is still held at this one's end, the tempo goes back to its slower one, and
+    // of several to that of the one that ends last.
+    const CMidiSystem& system = measure.GetSystem();
+    int latest = last;
+    for (int track = 0; track < system.GetMeasureSlotCount(); ++track) {
+        const CMidiMeasure* other = system.GetMeasureAt(track);
+        for (const CMidiNoteGroup* group : other ? other->GetNoteGroups() : std::vector<CMidiNoteGroup*>()) {
+            const auto* fermata = dynamic_cast<const CMidiFermata*>(group);
+            int start = 0;
+            int end = 0;
+            if (!fermata || fermata == this || !fermata->GetSpan(start, end) || start >= last || end <= latest)
+                continue;
+            const int held = fermata->GetSlowBpm(start);
+            if (held < restoreBpm) {
+                latest = end;
+                restore = ConvertTempoBpm(held);
+            }
+        }
+    }
     Place(m_slowDown, first, ConvertTempoBpm(slowBpm));
-    Place(m_restore, last, endTempo);
+    Place(m_restore, last, restore);
 }
 
 void CMidiArpeggio::InvalidateMeasure(CMidiMeasure&)

@@ -139,6 +139,11 @@ public:
 
 private:
     void DeleteTempos();
+    // The absolute ticks the fermata's chord or rest spans; false when it changes no tempo.
+    bool GetSpan(int& start, int& end) const;
+    // In microseconds per quarter, leaving out the tempos that fermatas have put in.
+    int TempoInForce(int time) const;
+    int GetSlowBpm(int start) const;
     // Where another sign has put a tempo at the same time already, that one stays.
     void Place(CMidiTempo*& own, int time, int microseconds);
 

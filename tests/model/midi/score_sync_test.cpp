@@ -400,6 +400,59 @@ TEST(ScoreToMidi, AFermataSlowsItsChordAndThenRestoresTheTempo)
     EXPECT_THAT(tempos(), ElementsAre(std::pair(0, 120)));
 }
 
+TEST(ScoreToMidi, AFermataStillHeldOnAnotherStaffKeepsItsSlowerTempo)
+{
+    CTestScore test({"treble c4/4 d4/2 f4 | g4/1", "bass c3/4 d3 e3 f3 | g3/1"});
+    CUndoTransaction& edit = test.GetTransaction();
+    const auto tempos = [&] {
+        std::vector<std::pair<int, int>> found; // Time and quarters per minute.
+        for (const CMidiMeasure* measure : test.GetMidi().GetPart(0)->GetFirstTrack()->GetMeasures()) {
+            for (const auto& event : measure->GetEvents()) {
+                if (const auto* tempo = dynamic_cast<const CMidiTempo*>(event.get()))
+                    found.emplace_back(tempo->GetAbsTime(), tempo->GetBpm());
+            }
+        }
+        return found;
+    };
+    const std::string plain = Describe(test.GetMidi());
+    // The half note above holds from 120 to 360, the quarter below from 120 to 240.
+    for (int staff = 0; staff < 2; ++staff) {
+        StemAt(test, 0, 1, staff).ChangeFermata(edit, MarkSide::Above);
+        StemAt(test, 0, 1, staff).ChangeAttribute(edit, DurationAttribute::FermataPercent, 50);
+    }
+    test.GetMidi().EnsureTempo().SetBpm(120);
+    test.FlushChanges();
+    const auto expected = ElementsAre(std::pair(0, 120), std::pair(120, 60), std::pair(240, 60), std::pair(360, 120));
+    EXPECT_THAT(tempos(), expected);
+
+    // Played in either order, the two fermatas give the same tempos.
+    std::vector<std::pair<CMidiNoteGroup*, CMidiMeasure*>> fermatas;
+    for (int staff = 0; staff < 2; ++staff) {
+        CMidiMeasure* measure = TrackOf(test, staff).GetMeasureByIndex(0);
+        for (CMidiNoteGroup* group : measure->GetNoteGroups()) {
+            if (group->GetKind() == MidiGroupKind::Fermata)
+                fermatas.emplace_back(group, measure);
+        }
+    }
+    ASSERT_EQ(fermatas.size(), 2U);
+    for (const bool reversed : {false, true}) {
+        if (reversed)
+            std::ranges::reverse(fermatas);
+        for (auto [group, measure] : fermatas)
+            group->Apply(*measure);
+        EXPECT_THAT(tempos(), expected) << reversed;
+    }
+
+    // The edited song is the one built afresh, and undo brings back the plain one.
+    CTestScore reopened;
+    ASSERT_TRUE(reopened.Open(test.Saved()));
+    EXPECT_EQ(Describe(test.GetMidi()), Describe(reopened.GetMidi()));
+    while (test.Undo()) {
+    }
+    test.FlushChanges();
+    EXPECT_EQ(Describe(test.GetMidi()), plain);
+}
+
 TEST(ScoreToMidi, ATempoLineRampsInTenStepsAndRestoresTheTempo)
 {
     CTestScore test({"treble c4/4 d4 e4 f4 | g4/4 a4 b4 c5 | c5/1"});
