@@ -220,8 +220,16 @@ void MarkAStem(CTestScore& test, std::mt19937& random)
     if (stems.empty())
         return;
     CStemChunk& stem = *stems[random() % stems.size()];
+    const unsigned choice = random() % 7;
+    if (choice == 6) {
+        // A fermata's tempos go to the conductor track and reach into the bars after it.
+        const CUndoGroup group(test.GetTransaction(), "Fermata");
+        stem.ChangeFermata(test.GetTransaction(), MarkSide::Above);
+        stem.ChangeAttribute(test.GetTransaction(), DurationAttribute::FermataPercent, 25 + int(random() % 4) * 25);
+        return;
+    }
     CStemArticulations marks = stem.GetArticulations();
-    switch (random() % 6) {
+    switch (choice) {
     case 0: marks.staccato = MarkSide::Above, marks.staccatoLength = {50}; break;
     case 1: marks.accent = MarkSide::Above, marks.accentExtraVelocity = {20}; break;
     case 2: marks.tenuto = MarkSide::Below, marks.tenutoExtraLength = {50}; break;
