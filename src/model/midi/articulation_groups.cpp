@@ -426,14 +426,19 @@ void CMidiFermata::Apply(CMidiMeasure& measure)
     // Where another fermata of the bar is still held at this one's end, the tempo goes back to its slower one, and
     // of several to that of the one that ends last.
     const CMidiSystem& system = measure.GetSystem();
+    // One that starts right at the end sets the tempo there itself.
     int latest = last;
+    bool followed = false;
     for (int track = 0; track < system.GetMeasureSlotCount(); ++track) {
         const CMidiMeasure* other = system.GetMeasureAt(track);
         for (const CMidiNoteGroup* group : other ? other->GetNoteGroups() : std::vector<CMidiNoteGroup*>()) {
             const auto* fermata = dynamic_cast<const CMidiFermata*>(group);
             int start = 0;
             int end = 0;
-            if (!fermata || fermata == this || !fermata->GetSpan(start, end) || start >= last || end <= latest)
+            if (!fermata || fermata == this || !fermata->GetSpan(start, end))
+                continue;
+            followed = followed || start == last;
+            if (start >= last || end <= latest)
                 continue;
             const int held = fermata->GetSlowBpm(start);
             if (held < restoreBpm) {
@@ -443,7 +448,8 @@ void CMidiFermata::Apply(CMidiMeasure& measure)
         }
     }
     Place(m_slowDown, first, ConvertTempoBpm(slowBpm));
-    Place(m_restore, last, restore);
+    if (!followed)
+        Place(m_restore, last, restore);
 }
 
 void CMidiArpeggio::InvalidateMeasure(CMidiMeasure&)

@@ -402,6 +402,13 @@ TEST(ScoreToMidi, AFermataSlowsItsChordAndThenRestoresTheTempo)
     test.FlushChanges();
     EXPECT_THAT(tempos(), ElementsAre(std::pair(0, 120), std::pair(240, 60), std::pair(360, 120)));
 
+    // A fermata right after it on one staff slows down from the tempo of the song, not from its own slower one.
+    StemAt(test, 0, 3).ChangeFermata(edit, MarkSide::Above);
+    StemAt(test, 0, 3).ChangeAttribute(edit, DurationAttribute::FermataPercent, 75);
+    test.FlushChanges();
+    EXPECT_THAT(tempos(), ElementsAre(std::pair(0, 120), std::pair(240, 60), std::pair(360, 90), std::pair(480, 120)));
+    StemAt(test, 0, 3).ChangeFermata(edit, MarkSide::None);
+
     StemAt(test, 0, 2).ChangeAttribute(edit, DurationAttribute::FermataPercent, 0);
     StemAt(test, 0, 2, 1).ChangeAttribute(edit, DurationAttribute::FermataPercent, 0);
     test.FlushChanges();
